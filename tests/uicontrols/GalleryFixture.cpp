@@ -1,11 +1,11 @@
 #include "GalleryFixture.h"
 
+#include <dlfcn.h>
+
 #include <chrono>
 #include <thread>
 
 #include <wx/app.h>
-#include <wx/dcscreen.h>
-#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
@@ -36,15 +36,19 @@ void Gallery::SetUp() {
     ASSERT_NE(wxTheApp, nullptr);
     mFrame = new wxFrame(nullptr, wxID_ANY, "Gallery", wxPoint(40, 40), wxSize(520, 420));
     mPanel = new wxPanel(mFrame);
+    mSim.MouseMove(1250, 1000);  // away from where the last test left the pointer
     mFrame->Show();
     mFrame->Raise();
     Pump(300);
+    PumpUntil([this] { return mFrame->IsShownOnScreen() && mFrame->IsActive(); }, 1000);
 }
 
 void Gallery::TearDown() {
+    while (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();
     if (mFrame) mFrame->Destroy();
     Pump(50);
     wxTheApp->ProcessIdle();
+    PumpUntil([] { return wxTopLevelWindows.IsEmpty(); }, 1000);
 }
 
 void Gallery::Pump(int ms) {
@@ -57,14 +61,41 @@ void Gallery::Pump(int ms) {
 }
 
 wxImage Gallery::Grab(wxWindow* window) {
+    // Read from the root window through the toolkit (wx has loaded it): painting from a
+    // screen device context stops the later drawing of the process's windows from
+    // reaching the display.
+    using RootFn = void* (*)();
+    using GrabFn = void* (*)(void*, int, int, int, int);
+    using IntFn = int (*)(const void*);
+    using PixelsFn = unsigned char* (*)(const void*);
+    using UnrefFn = void (*)(void*);
+    static auto root = reinterpret_cast<RootFn>(dlsym(RTLD_DEFAULT, "gdk_get_default_root_window"));
+    static auto grab = reinterpret_cast<GrabFn>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_from_window"));
+    static auto channels = reinterpret_cast<IntFn>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_n_channels"));
+    static auto stride = reinterpret_cast<IntFn>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_rowstride"));
+    static auto pixels = reinterpret_cast<PixelsFn>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_pixels"));
+    static auto unref = reinterpret_cast<UnrefFn>(dlsym(RTLD_DEFAULT, "g_object_unref"));
     window->Update();
     const wxRect r = window->GetScreenRect();
-    wxBitmap bmp(r.width, r.height, 24);
-    wxMemoryDC mem(bmp);
-    wxScreenDC screen;
-    mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-    mem.SelectObject(wxNullBitmap);
-    return bmp.ConvertToImage();
+    wxImage image(r.width, r.height);
+    if (!root || !grab || !channels || !stride || !pixels || !unref) {
+        ADD_FAILURE() << "toolkit functions not found";
+        return image;
+    }
+    void* pixbuf = grab(root(), r.x, r.y, r.width, r.height);
+    if (!pixbuf) {
+        ADD_FAILURE() << "screen not readable";
+        return image;
+    }
+    const int n = channels(pixbuf), rowBytes = stride(pixbuf);
+    const unsigned char* data = pixels(pixbuf);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            const unsigned char* p = data + y * rowBytes + x * n;
+            image.SetRGB(x, y, p[0], p[1], p[2]);
+        }
+    unref(pixbuf);
+    return image;
 }
 
 void Gallery::SavePng(wxWindow* window, const std::string& name) {
