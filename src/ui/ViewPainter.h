@@ -1,0 +1,41 @@
+#pragma once
+#include <wx/dc.h>
+
+#include "platform/gfx/ImageSurface.h"
+#include "view/CGPView.h"
+#include "view/RenderState.h"
+
+class wxWindow;
+
+namespace vx {
+
+/// The paint binding of the layout view's window. Each paint draws the view into a
+/// client surface kept between paints (made anew when the client size changes) and
+/// copies it to the window once. While another pass holds the render lock, or when the
+/// drawing failed, the window shows the button face; a failure also brings 10413, once
+/// and after the paint, and not again until a paint has succeeded.
+class ViewPainter {
+public:
+    ViewPainter(wxWindow& window, CGPView& view);
+
+    /// Paints from the window's paint handler; viewport is the client area in logical
+    /// (scrolled) coordinates.
+    PaintResult Paint(wxDC& dc, const PixelRect& viewport);
+    /// What the last paint drew.
+    const gfx::ImageSurface& Surface() const { return mSurface; }
+
+private:
+    wxWindow& mWindow;
+    CGPView& mView;
+    gfx::ImageSurface mSurface;
+    bool mFailureShown = false;
+};
+
+/// Lets a waiting render lock run the user-interface events, a millisecond at a time.
+class WxRenderWaitPort final : public RenderWaitPort {
+public:
+    std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
+    void PumpEvents() override;
+};
+
+}  // namespace vx
