@@ -42,11 +42,17 @@ function(vx_write_core_layers)
 endfunction()
 
 # vx_test_suite(<name> <folder below tests/> LIBS <targets>... [LABELS <labels>...] [UI]
-#               [FONT_LEAKS])
+#               [FONT_LEAKS] [SOURCES <files>...])
 # FONT_LEAKS: the suite draws text or PDF pages, whose libraries keep memory to the end.
+# SOURCES: the suite's files, where its folder holds other suites too (window suites, one
+# process each, share folders as the windows do); else every file below the folder.
 function(vx_test_suite name folder)
-  cmake_parse_arguments(ARG "UI;FONT_LEAKS" "" "LIBS;LABELS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+  cmake_parse_arguments(ARG "UI;FONT_LEAKS" "" "LIBS;LABELS;SOURCES" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/tests/${folder}/ OUTPUT_VARIABLE sources)
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -21,7 +21,7 @@
 #include <wx/uiaction.h>
 
 
-#include "ProgramRun.h"
+#include "ui/support/ProgramRun.h"
 #include "app/AppCore.h"
 #include "app/SettingsStore.h"
 #include "core/imaging/JpegFixtures.h"
