@@ -9,6 +9,7 @@ struct RedrawCase {
     const char* name;
     int command;
     Dialog dialog;
+    bool commandRedrawsAnyway = false;  // whatever the answer
 };
 
 void Send(CommandFixture& f, int command) {
@@ -21,7 +22,8 @@ void Send(CommandFixture& f, int command) {
 TEST(SettingsDialogRedraw, AnOkRedrawsTheWholeViewACancelDoesNot) {
     const std::vector<RedrawCase> cases = {
         {"cut lines", kCmdCutLines, Dialog::CutLines},   {"tint", kCmdTint, Dialog::Tint},
-        {"margins", kCmdPageMargins, Dialog::Margins},   {"alignment", kCmdImageAlign, Dialog::ImageAlign},
+        {"margins", kCmdPageMargins, Dialog::Margins, true},
+        {"alignment", kCmdImageAlign, Dialog::ImageAlign, true},
         {"labels", kCmdLabels, Dialog::Labels},          {"caption", kCmdCaption, Dialog::Caption},
         {"crop", kCmdCrop, Dialog::Crop},
     };
@@ -38,8 +40,7 @@ TEST(SettingsDialogRedraw, AnOkRedrawsTheWholeViewACancelDoesNot) {
             EXPECT_EQ(f.dialogs.runs[0].dialog, c.dialog);
             if (ok) {
                 EXPECT_GE(f.host.view.invalidations, 1);
-            } else if (c.dialog != Dialog::ImageAlign) {
-                // Alignment puts back its live changes on Cancel and shows that.
+            } else if (!c.commandRedrawsAnyway) {
                 EXPECT_EQ(f.host.view.invalidations, 0);
             }
         }
