@@ -9,7 +9,9 @@ namespace fs = std::filesystem;
 namespace {
 
 /// Forwards to whatever is installed at the time of the call, so that a test's or the
-/// program's later installation is the one that runs.
+/// program's later installation is the one that runs. Cut lines, alignment, labels,
+/// captions and image colours leave the redraw to their command; the other dialogs, or
+/// their commands, redraw the view themselves and are only passed on.
 class Redrawing final : public SettingsDialogs {
 public:
     bool Has(Dialog dialog) override {
@@ -17,7 +19,8 @@ public:
         return d && d->Has(dialog);
     }
     bool RunAutoRotate(CLayoutSetting& layout) override {
-        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunAutoRotate(layout); });
+        SettingsDialogs* d = Installed();
+        return d && d->RunAutoRotate(layout);
     }
     std::optional<fs::path> ChooseTemplate() override {
         SettingsDialogs* d = Installed();
@@ -29,49 +32,62 @@ public:
         return d ? d->ChooseColour(initial) : std::nullopt;
     }
     bool RunCrop(CLayoutSetting& layout, bool sameImage) override {
-        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunCrop(layout, sameImage); });
+        SettingsDialogs* d = Installed();
+        return d && d->RunCrop(layout, sameImage);
     }
     bool RunTint(CLayoutSetting& layout) override {
-        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunTint(layout); });
+        SettingsDialogs* d = Installed();
+        return d && d->RunTint(layout);
     }
     bool RunDuplicateSeveralTimes(CLayoutSetting& layout) override {
-        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunDuplicateSeveralTimes(layout); });
+        SettingsDialogs* d = Installed();
+        return d && d->RunDuplicateSeveralTimes(layout);
     }
     bool RunMargins(CLayoutSetting& layout) override {
-        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunMargins(layout); });
+        SettingsDialogs* d = Installed();
+        return d && d->RunMargins(layout);
     }
     bool RunImageAlign(CLayoutSetting& layout) override {
         return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunImageAlign(layout); });
     }
+    // Presets change the images still to come, not the page.
     bool RunLabels(CLayoutSetting& layout, bool preset) override {
-        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunLabels(layout, preset); });
+        if (preset) return Forwarded([&](SettingsDialogs& d) { return d.RunLabels(layout, true); });
+        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunLabels(layout, false); });
     }
     bool RunCaption(CLayoutSetting& layout, bool preset) override {
-        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunCaption(layout, preset); });
+        if (preset) return Forwarded([&](SettingsDialogs& d) { return d.RunCaption(layout, true); });
+        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunCaption(layout, false); });
     }
     bool RunHeaderFooter(CLayoutSetting& layout) override {
-        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunHeaderFooter(layout); });
+        SettingsDialogs* d = Installed();
+        return d && d->RunHeaderFooter(layout);
     }
     bool RunImageSizeDialog(CLayoutSetting& layout, bool preset) override {
-        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunImageSizeDialog(layout, preset); });
+        SettingsDialogs* d = Installed();
+        return d && d->RunImageSizeDialog(layout, preset);
     }
     bool RunCutLineDialog(CLayoutSetting& layout) override {
         return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunCutLineDialog(layout); });
     }
     bool RunInputColorDefaults(CLayoutSetting& layout) override {
-        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunInputColorDefaults(layout); });
+        SettingsDialogs* d = Installed();
+        return d && d->RunInputColorDefaults(layout);
     }
     bool RunImageColor(CLayoutSetting& layout) override {
         return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunImageColor(layout); });
     }
     bool RunImageStamp(CLayoutSetting& layout) override {
-        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunImageStamp(layout); });
+        SettingsDialogs* d = Installed();
+        return d && d->RunImageStamp(layout);
     }
     bool RunFreeText(CLayoutSetting& layout, CLayoutObj* item) override {
-        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunFreeText(layout, item); });
+        SettingsDialogs* d = Installed();
+        return d && d->RunFreeText(layout, item);
     }
     bool RunFreeLine(CLayoutSetting& layout, CLayoutObj* item) override {
-        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunFreeLine(layout, item); });
+        SettingsDialogs* d = Installed();
+        return d && d->RunFreeLine(layout, item);
     }
     bool RunPreferences() override {
         SettingsDialogs* d = Installed();
@@ -86,7 +102,8 @@ public:
         return d && d->RunOrganizeTemplates();
     }
     bool RunOutputColor(CLayoutSetting& layout) override {
-        return Redrawn(layout, [&](SettingsDialogs& d) { return d.RunOutputColor(layout); });
+        SettingsDialogs* d = Installed();
+        return d && d->RunOutputColor(layout);
     }
     bool RunDriverSettings(DriverSettingsEditor& editor) override {
         SettingsDialogs* d = Installed();
@@ -96,12 +113,16 @@ public:
 private:
     static SettingsDialogs* Installed() { return HostService<SettingsDialogs>(); }
 
+    template <class Run>
+    static bool Forwarded(Run run) {
+        SettingsDialogs* d = Installed();
+        return d && run(*d);
+    }
     /// Runs a dialog on layout; on OK the view is invalidated, which only marks it, so the
     /// paint shows whatever the command still changes after the dialog.
     template <class Run>
     static bool Redrawn(CLayoutSetting& layout, Run run) {
-        SettingsDialogs* d = Installed();
-        if (!d || !run(*d)) return false;
+        if (!Forwarded(run)) return false;
         InvalidateLayoutView(layout);
         return true;
     }

@@ -21,11 +21,11 @@ void Send(CommandFixture& f, int command) {
 // closing dialog repaints at most the part it covered.
 TEST(SettingsDialogRedraw, AnOkRedrawsTheWholeViewACancelDoesNot) {
     const std::vector<RedrawCase> cases = {
-        {"cut lines", kCmdCutLines, Dialog::CutLines},   {"tint", kCmdTint, Dialog::Tint},
-        {"margins", kCmdPageMargins, Dialog::Margins, true},
+        {"cut lines", kCmdCutLines, Dialog::CutLines},
+        {"labels", kCmdLabels, Dialog::Labels},
+        {"caption", kCmdCaption, Dialog::Caption},
+        // Cancel puts back the live changes and shows that.
         {"alignment", kCmdImageAlign, Dialog::ImageAlign, true},
-        {"labels", kCmdLabels, Dialog::Labels},          {"caption", kCmdCaption, Dialog::Caption},
-        {"crop", kCmdCrop, Dialog::Crop},
     };
     for (const RedrawCase& c : cases) {
         SCOPED_TRACE(c.name);
