@@ -1,4 +1,5 @@
 #pragma once
+#include "dialogs/RedrawingDialogs.h"
 #include "host/ApplicationState.h"
 #include "host/DocumentServices.h"
 #include "host/HostService.h"
@@ -35,7 +36,8 @@ inline PrintSettingsPane* Pane() {
     return shell ? shell->GetActivePrintSettingsPane() : nullptr;
 }
 
-inline SettingsDialogs* Dialogs() { return HostService<SettingsDialogs>(); }
+/// The settings dialogs; an OK on a layout redraws its view.
+inline SettingsDialogs* Dialogs() { return RedrawingSettingsDialogs(); }
 
 inline void ClearUndo() {
     if (UndoStore* undo = Undo()) undo->ClearUndo();
