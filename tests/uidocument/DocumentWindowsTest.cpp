@@ -185,7 +185,7 @@ struct ScriptedChooser : SettingsDialogs {
 TEST_F(DocumentWindows, NewKeepsTheOpenLayoutUntilATemplateIsChosen) {
     AnsweringHook hook;
     ScriptedChooser chooser;
-    chooser.answers = {std::nullopt, fs::path()};  // Cancel, then the default layout
+    chooser.answers = {std::nullopt, fs::path(), fs::path()};  // Cancel, then twice the default layout
     ScopedHostService<SettingsDialogs> install(&chooser);
     manager->SetMaxDocsOpen(1);  // as the program runs: one layout at a time
     GPDocument* old = ChangedDocument(root.Path() / "Fotos.kqf", false);
@@ -199,13 +199,24 @@ TEST_F(DocumentWindows, NewKeepsTheOpenLayoutUntilATemplateIsChosen) {
     EXPECT_EQ(old->Core().GetLayout(), oldLayout);
     EXPECT_EQ(oldLayout->GetDirty(), 1);
 
+    // A template chosen, but Cancel in the save question: the open layout stays.
+    const std::string question = "Möchten Sie \"Fotos.kqf\" vor dem Schließen speichern?";
+    hook.messageAnswer = wxID_CANCEL;
+    EXPECT_EQ(manager->CreateDocument(wxEmptyString, wxDOC_NEW), nullptr);
+    EXPECT_EQ(hook.messages, std::vector<std::string>{question});
+    ASSERT_EQ(manager->GetDocumentsVector().size(), 1u);
+    EXPECT_EQ(manager->GetDocumentsVector()[0], old);
+    EXPECT_EQ(old->Core().GetLayout(), oldLayout);
+
+    hook.messages.clear();
+    hook.messageAnswer = wxID_NO;
     wxDocument* made = manager->CreateDocument(wxEmptyString, wxDOC_NEW);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(hook.messages, std::vector<std::string>{"Möchten Sie \"Fotos.kqf\" vor dem Schließen speichern?"});
+    EXPECT_EQ(hook.messages, std::vector<std::string>{question});
     ASSERT_EQ(manager->GetDocumentsVector().size(), 1u);
     EXPECT_EQ(manager->GetDocumentsVector()[0], made);
     EXPECT_NE(static_cast<GPDocument*>(made)->Core().GetLayout(), nullptr);
-    EXPECT_EQ(manager->GetMaxDocsOpen(), 1) << "Open still closes the open layout first";
+    EXPECT_EQ(manager->GetMaxDocsOpen(), 1) << "the limit is back for Open";
 }
 
 TEST_F(DocumentWindows, AMissingFileGives10417AndNoDocument) {
