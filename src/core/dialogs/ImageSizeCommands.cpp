@@ -83,7 +83,9 @@ bool RunPresetImageSizeCommand(CLayoutSetting* documentLayout) {
         // The presets are no longer what an undo would bring back.
         app->GetUndoStore().ClearUndo();
     }
-    if (pane) pane->UpdateTemplateSettingsText(app->DefaultLayoutSetting());
+    // The pane lists the layout the dialog edited: the defaults would overwrite the
+    // open layout's template summary.
+    if (pane) pane->UpdateTemplateSettingsText(layout);
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/document/GPDocument.h"
 
 #include <algorithm>
+#include <limits>
 #include <system_error>
 
 #include <wx/app.h>
@@ -163,13 +164,23 @@ GPDocument* GPDocument::Of(const CGPDoc* core) {
 bool GPDocument::OnCreate(const wxString& path, long flags) {
     // The layout window comes with the main window; until a view class is registered a
     // document lives without one.
-    if (GetDocumentTemplate() && GetDocumentTemplate()->GetViewClassInfo())
-        return wxDocument::OnCreate(path, flags);
-    return true;
+    if (!GetDocumentTemplate() || !GetDocumentTemplate()->GetViewClassInfo()) return true;
+    // A new layout's window waits for the template: it would take the place of the open
+    // layout's window while the chooser may still be cancelled.
+    if (flags & wxDOC_NEW) {
+        mViewFlags = flags;
+        mViewPending = true;
+        return true;
+    }
+    return wxDocument::OnCreate(path, flags);
 }
 
 bool GPDocument::OnNewDocument() {
     if (!mDoc.OnNewDocument()) return false;
+    if (mViewPending) {
+        mViewPending = false;
+        if (!GetDocumentTemplate()->CreateView(this, mViewFlags)) return false;
+    }
     const ViewStateBlock* block = mDoc.GetLayout()->GetViewState();
     SetTitle(Wx(FormatTemplate(LoadString(IDS_UNTITLED_LAYOUT), {(long long)(block ? block->untitledNumber : 0)})));
     SetDocumentSaved(false);
@@ -268,10 +279,18 @@ GPDocManager::GPDocManager() : wxDocManager(0, true) {
 }
 
 wxDocument* GPDocManager::CreateDocument(const wxString& path, long flags) {
+    if (!(flags & wxDOC_NEW)) return OpenLayoutFile(PathOfOpenRequest(std::string(path.utf8_str())));
+    // New closes the open layout itself once a template is chosen; the framework's limit
+    // would close it before the chooser shows, and a cancelled chooser would leave none.
+    struct LimitLifted {
+        wxDocManager& manager;
+        const int limit = manager.GetMaxDocsOpen();
+        ~LimitLifted() { manager.SetMaxDocsOpen(limit); }
+    } lifted{*this};
+    SetMaxDocsOpen(std::numeric_limits<int>::max());
     // The framework refuses a silent New without a path; with the one template it
     // asks nothing anyway.
-    if (flags & wxDOC_NEW) return CreateOrForget(path, path.empty() ? flags & ~long(wxDOC_SILENT) : flags | wxDOC_SILENT);
-    return OpenLayoutFile(PathOfOpenRequest(std::string(path.utf8_str())));
+    return CreateOrForget(path, path.empty() ? flags & ~long(wxDOC_SILENT) : flags | wxDOC_SILENT);
 }
 
 wxDocument* GPDocManager::CreateOrForget(const wxString& path, long flags) {

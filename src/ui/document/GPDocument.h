@@ -50,6 +50,8 @@ private:
     void OnUpdatePrintCommand(wxUpdateUIEvent& event);
 
     CGPDoc mDoc{this};
+    long mViewFlags = 0;
+    bool mViewPending = false;  // New makes the layout window once the layout is there
     wxDECLARE_EVENT_TABLE();
 };
 

@@ -25,7 +25,9 @@ CChildFrame::CChildFrame(wxWindow* parent, vx::GPView* view)
 
 vx::LayoutPane* CChildFrame::CreateLayoutViewWindow(wxWindow* parent, vx::GPView* view) {
     return new vx::LayoutPane(parent, [view]() -> vx::CLayoutSetting* {
-        vx::GPDocument* doc = view ? view->Document() : nullptr;
+        // The layout shows once its window is in place, so that the print-settings pane
+        // beside it is there to bind as well.
+        vx::GPDocument* doc = view && view->ChildFrame() ? view->Document() : nullptr;
         return doc ? doc->Core().GetLayout() : nullptr;
     });
 }

@@ -2,17 +2,20 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/docview.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include "ui/support/GalleryFixture.h"
 #include "document/LayoutDocument.h"
+#include "host/DocumentServices.h"
 #include "host/HostService.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
@@ -164,6 +167,56 @@ TEST_F(DocumentWindows, SaveAsPresetsTheRelativeBox) {
     EXPECT_FALSE(absolute->SaveAs());
     EXPECT_EQ(hook.saveBoxes, (std::vector<bool>{true, false}));
     EXPECT_TRUE(hook.messages.empty());
+}
+
+/// The template chooser: each New takes the next answer; nullopt is its Cancel.
+struct ScriptedChooser : SettingsDialogs {
+    std::vector<std::optional<fs::path>> answers;
+    size_t asked = 0;
+    bool Has(Dialog dialog) override { return dialog == Dialog::SelectTemplate; }
+    bool RunAutoRotate(CLayoutSetting&) override { return false; }
+    std::optional<fs::path> ChooseTemplate() override {
+        // The open layout is still there while the user chooses.
+        EXPECT_EQ(wxDocManager::GetDocumentManager()->GetDocumentsVector().size(), 2u);
+        return asked < answers.size() ? answers[asked++] : std::nullopt;
+    }
+};
+
+TEST_F(DocumentWindows, NewKeepsTheOpenLayoutUntilATemplateIsChosen) {
+    AnsweringHook hook;
+    ScriptedChooser chooser;
+    chooser.answers = {std::nullopt, fs::path(), fs::path()};  // Cancel, then twice the default layout
+    ScopedHostService<SettingsDialogs> install(&chooser);
+    manager->SetMaxDocsOpen(1);  // as the program runs: one layout at a time
+    GPDocument* old = ChangedDocument(root.Path() / "Fotos.kqf", false);
+    CLayoutSetting* oldLayout = old->Core().GetLayout();
+
+    EXPECT_EQ(manager->CreateDocument(wxEmptyString, wxDOC_NEW), nullptr);
+    EXPECT_EQ(chooser.asked, 1u);
+    EXPECT_TRUE(hook.messages.empty()) << "Cancel in the chooser asks nothing";
+    ASSERT_EQ(manager->GetDocumentsVector().size(), 1u);
+    EXPECT_EQ(manager->GetDocumentsVector()[0], old);
+    EXPECT_EQ(old->Core().GetLayout(), oldLayout);
+    EXPECT_EQ(oldLayout->GetDirty(), 1);
+
+    // A template chosen, but Cancel in the save question: the open layout stays.
+    const std::string question = "Möchten Sie \"Fotos.kqf\" vor dem Schließen speichern?";
+    hook.messageAnswer = wxID_CANCEL;
+    EXPECT_EQ(manager->CreateDocument(wxEmptyString, wxDOC_NEW), nullptr);
+    EXPECT_EQ(hook.messages, std::vector<std::string>{question});
+    ASSERT_EQ(manager->GetDocumentsVector().size(), 1u);
+    EXPECT_EQ(manager->GetDocumentsVector()[0], old);
+    EXPECT_EQ(old->Core().GetLayout(), oldLayout);
+
+    hook.messages.clear();
+    hook.messageAnswer = wxID_NO;
+    wxDocument* made = manager->CreateDocument(wxEmptyString, wxDOC_NEW);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(hook.messages, std::vector<std::string>{question});
+    ASSERT_EQ(manager->GetDocumentsVector().size(), 1u);
+    EXPECT_EQ(manager->GetDocumentsVector()[0], made);
+    EXPECT_NE(static_cast<GPDocument*>(made)->Core().GetLayout(), nullptr);
+    EXPECT_EQ(manager->GetMaxDocsOpen(), 1) << "the limit is back for Open";
 }
 
 TEST_F(DocumentWindows, AMissingFileGives10417AndNoDocument) {

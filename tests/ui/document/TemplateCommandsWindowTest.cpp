@@ -7,12 +7,20 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include "ui/support/RunningProgramTest.h"
 #include "app/AppCore.h"
+#include "host/HostService.h"
 #include "core/imaging/JpegFixtures.h"
 #include "document/LayoutDocument.h"
+#include "document/ObjectSettingCommands.h"
 #include "document/TemplateFileWriter.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
@@ -23,8 +31,12 @@
 #include "ui/CGPApp.h"
 #include "ui/CMainFrame.h"
 #include "ui/document/GPDocument.h"
+#include "model/UndoStore.h"
+#include "ui/dialogs/CSelectTemplateDlg.h"
+#include "ui/printpane/CMainFormView.h"
 #include "ui/document/WxSettingsDialogs.h"
 #include "ui/shell/CChildFrame.h"
+#include "ui/shell/CMainToolBar.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
 
@@ -45,6 +57,9 @@ struct TestDialogs : vx::SettingsDialogs {
     // The run answers New with its template.
     std::optional<fs::path> ChooseTemplate() override { return std::nullopt; }
     std::optional<uint32_t> ChooseColour(uint32_t initial) override { return real.ChooseColour(initial); }
+    bool RunImageSizeDialog(vx::CLayoutSetting& layout, bool preset) override {
+        return real.RunImageSizeDialog(layout, preset);
+    }
     bool RunSaveTemplateAs(vx::SaveTemplateAsFields& fields) override {
         presets.push_back(fields);
         fields = answer;
@@ -54,7 +69,9 @@ struct TestDialogs : vx::SettingsDialogs {
 
 using vx::test::MenuCommand;
 using vx::test::MenuItem;
+using vx::test::Settle;
 
+CGPApp& App() { return wxGetApp(); }
 CMainFrame* Frame() { return CMainFrame::Get(); }
 
 /// What the screen shows of the main window, written to the test output.
@@ -160,6 +177,201 @@ TEST_F(TemplateCommandsWindow, SaveTemplateAsFromTheMenuWritesTheTemplateAndItsC
     EXPECT_EQ(layout->GetDirty(), 0);
     EXPECT_EQ(Listing(images), (std::vector<std::string>{"bild.jpg", "bild0.jpg"}));
     Shot("2-saved-template.png");
+}
+
+/// The template chooser New shows: the window side's own, or a chosen template as its
+/// OK; every showing is recorded in events.
+struct RecordingChooser : vx::SettingsDialogs {
+    vx::WxSettingsDialogs real;
+    std::vector<std::string>* events = nullptr;
+    std::optional<fs::path> ok;
+    bool Has(Dialog dialog) override { return real.Has(dialog); }
+    bool RunAutoRotate(vx::CLayoutSetting& layout) override { return real.RunAutoRotate(layout); }
+    std::optional<fs::path> ChooseTemplate() override {
+        events->push_back("Vorlage wählen");
+        return ok ? ok : real.ChooseTemplate();
+    }
+};
+
+/// Lets the template chooser show and ends it with the Escape key, as the user does;
+/// messages are recorded and answered as the run's hook does. The run's hook stands
+/// aside.
+class EscapingUser : public wxModalDialogHook {
+public:
+    std::vector<std::string> events;
+    bool escapeFailed = false;
+
+    explicit EscapingUser(vx::test::AnsweringHook& hook) : mHook(hook) {
+        mHook.Unregister();
+        Register();
+        mTimer.Bind(wxEVT_TIMER, &EscapingUser::Tick, this);
+    }
+    ~EscapingUser() override {
+        mTimer.Stop();
+        Unregister();
+        mHook.Register();
+    }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* message = dynamic_cast<wxMessageDialog*>(dialog)) {
+            events.push_back(std::string(message->GetMessage().utf8_str()));
+            if (!(message->GetMessageDialogStyle() & wxNO)) return wxID_OK;
+            return events.back().rfind("Möchten Sie", 0) == 0 ? wxID_NO : wxID_YES;
+        }
+        if (!dynamic_cast<vx::CSelectTemplateDlg*>(dialog)) {
+            events.push_back("?" + std::string(dialog->GetTitle().utf8_str()));
+            return wxID_CANCEL;
+        }
+        mChooser = dialog;
+        mTicks = 0;
+        mTimer.Start(100);
+        return wxID_NONE;  // shown, modal, as the user gets it
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dialog != mChooser) return;
+        mTimer.Stop();
+        mChooser = nullptr;
+    }
+
+private:
+    void Tick(wxTimerEvent&) {
+        if (!mChooser || !mChooser->IsShownOnScreen()) return;
+        ++mTicks;
+        if (mTicks == 3) {
+            vx::test::Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()), "uitemplatecommands/4-chooser-over-the-layout.png");
+            mChooser->Raise();
+            mChooser->SetFocus();
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        } else if (mTicks > 40) {
+            escapeFailed = true;
+            mChooser->EndModal(wxID_CANCEL);
+        }
+    }
+
+    vx::test::AnsweringHook& mHook;
+    wxTimer mTimer;
+    wxDialog* mChooser = nullptr;
+    int mTicks = 0;
+};
+
+TEST_F(TemplateCommandsWindow, NewKeepsTheChangedLayoutUntilATemplateIsChosen) {
+    // The real chooser needs a template to list.
+    if (vx::TemplateCatalog().IsEmpty())
+        fs::copy_file(run->Root() / "Vorlage.kqt", vx::GetTemplateFolder() / "Neu.kqt",
+                      fs::copy_options::overwrite_existing);
+    // The other background colour: a change the user sees and can undo.
+    const uint32_t colour = layout->GetPaperColor() == 0 ? 0xFFFFFF : 0;
+    MenuCommand(colour == 0 ? 32924 : 32923);
+    ASSERT_EQ(layout->GetDirty(), 1);
+    ASSERT_EQ(layout->GetPaperColor(), colour);
+    ASSERT_EQ(App().Core()->GetUndoStore().GetLastUndoCode(), 22);
+    CChildFrame* window = Frame()->LayoutWindow();
+    Shot("3-changed-layout.png");
+
+    RecordingChooser chooser;
+    EscapingUser user(*hook);
+    chooser.events = &user.events;
+    vx::ScopedHostService<vx::SettingsDialogs> install(&chooser);
+    CMainToolBar* tools = Frame()->ToolBar();
+    ASSERT_EQ(tools->Gaps().size(), 3u);
+    // "Neu" is the first button after the second gap.
+    const wxRect gap = tools->Gaps()[1]->GetScreenRect();
+    const wxPoint newButton(gap.GetRight() + 1 + CMainToolBar::kButtonSize / 2 + 4, gap.y + gap.height / 2);
+    const struct Way {
+        const char* name;
+        std::function<void()> run;
+    } ways[] = {
+        {"menu", [] { MenuCommand(vx::kCmdNew); }},
+        {"toolbar", [&] {
+             wxUIActionSimulator sim;
+             sim.MouseMove(newButton);
+             Settle();
+             sim.MouseClick();
+             Settle(40);
+         }},
+        {"Ctrl+N", [&] {
+             window->RightPane()->SetFocus();
+             Settle();
+             wxUIActionSimulator().Char('N', wxMOD_CONTROL);
+             Settle(40);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        user.events.clear();
+        way.run();
+        Settle(20);
+        EXPECT_FALSE(user.escapeFailed) << "Escape did not end the chooser";
+        // Shown, ended, nothing asked: the changed layout is open as it was.
+        EXPECT_EQ(user.events, std::vector<std::string>{"Vorlage wählen"});
+        const wxDocVector open = wxDocManager::GetDocumentManager()->GetDocumentsVector();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open[0], doc);
+        EXPECT_EQ(doc->Core().GetLayout(), layout);
+        EXPECT_EQ(layout->GetDirty(), 1);
+        EXPECT_EQ(layout->GetPaperColor(), colour);
+        EXPECT_EQ(App().Core()->GetUndoStore().GetLastUndoCode(), 22);
+        EXPECT_EQ(Frame()->LayoutWindow(), window);
+        EXPECT_EQ(window->RightPane()->View().GetLayout(), layout);
+    }
+    Shot("5-kept-after-escape.png");
+
+    // OK: the question about the changed layout once, after the choice, then the new layout.
+    user.events.clear();
+    chooser.ok = run->Root() / "Vorlage.kqt";
+    window->RightPane()->SetFocus();
+    Settle();
+    wxUIActionSimulator().Char('N', wxMOD_CONTROL);
+    Settle(40);
+    std::vector<std::string> questions;
+    for (const std::string& e : user.events)
+        if (e.rfind("Möchten Sie \"", 0) == 0 && e.find("\" vor dem Schließen speichern?") != std::string::npos)
+            questions.push_back(e);
+    EXPECT_EQ(questions.size(), 1u) << testing::PrintToString(user.events);
+    ASSERT_FALSE(user.events.empty());
+    EXPECT_EQ(user.events[0], "Vorlage wählen") << "the chooser comes first";
+    vx::GPDocument* made = vx::test::OpenDocument();
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, doc);
+    EXPECT_EQ(wxDocManager::GetDocumentManager()->GetDocumentsVector().size(), 1u);
+    ASSERT_NE(made->Core().GetLayout(), nullptr);
+    EXPECT_EQ(made->Core().GetLayout()->GetDirty(), 0);
+    ASSERT_NE(Frame()->LayoutWindow(), nullptr);
+    EXPECT_EQ(Frame()->LayoutWindow()->RightPane()->View().GetLayout(), made->Core().GetLayout());
+    Shot("6-new-layout.png");
+}
+
+/// The rows of the pane's "Vorlageneinstellungen" list, name and value.
+std::vector<std::string> TemplateSettingsRows() {
+    std::vector<std::string> rows;
+    auto* pane = dynamic_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane());
+    if (!pane) return rows;
+    wxListCtrl* list = pane->TemplateList();
+    for (long i = 0; i < list->GetItemCount(); ++i)
+        rows.push_back(std::string((list->GetItemText(i, 0) + ": " + list->GetItemText(i, 1)).utf8_str()));
+    return rows;
+}
+
+TEST_F(TemplateCommandsWindow, PresetSizeLeavesTheOpenLayoutInThePaneList) {
+    hook->shown.clear();
+    const std::vector<std::string> before = TemplateSettingsRows();
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(vx::CurrentTemplateInfo().GetSize(), 1);
+    const vx::TemplateInfo summary = vx::CurrentTemplateInfo().GetAt(0);
+    Shot("7-pane-before-preset-size.png");
+
+    EXPECT_TRUE(MenuItem(vx::kCmdPresetImageSize)->IsEnabled());
+    MenuCommand(vx::kCmdPresetImageSize);  // the size dialog, ended with OK unchanged
+    EXPECT_EQ(hook->shown.size(), 1u) << "the size dialog";
+    EXPECT_EQ(TemplateSettingsRows(), before);
+    ASSERT_EQ(vx::CurrentTemplateInfo().GetSize(), 1);
+    const vx::TemplateInfo& after = vx::CurrentTemplateInfo().GetAt(0);
+    EXPECT_EQ(after.PrinterModel, summary.PrinterModel);
+    EXPECT_EQ(after.PaperSize, summary.PaperSize);
+    EXPECT_EQ(after.Color, summary.Color);
+    EXPECT_EQ(after.PaperOrient, summary.PaperOrient);
+    Shot("8-pane-after-preset-size.png");
 }
 
 }  // namespace
