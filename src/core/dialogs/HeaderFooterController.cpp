@@ -1,7 +1,6 @@
 #include "dialogs/HeaderFooterController.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -9,6 +8,7 @@
 #include "model/CLayoutSetting.h"
 #include "model/LengthUnits.h"
 #include "model/TextAndPathHelpers.h"
+#include "platform/system/LocalDates.h"
 #include "platform/system/StringTable.h"
 
 namespace vx::dialogs {
@@ -43,12 +43,6 @@ CalendarDate LocalToday() {
     std::tm local{};
     localtime_r(&now, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
-
-std::string FormatGermanDate(const CalendarDate& d) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return text;
 }
 
 HeaderFooterController::HeaderFooterController(std::function<CalendarDate()> today)
@@ -114,7 +108,7 @@ void HeaderFooterController::Init(const std::vector<std::string>& fontFaces) {
                                                               s.GetHeaderFixedDate_Day()}
                                                : CalendarDate{s.GetFooterFixedDate_Year(), s.GetFooterFixedDate_Month(),
                                                               s.GetFooterFixedDate_Day()};
-            mDateLabel[i] = ": " + FormatGermanDate(d);
+            mDateLabel[i] = ": " + ShortDateText(d.year, d.month, d.day);
         } else {
             mDateLabel[i].clear();
         }
@@ -159,7 +153,7 @@ void HeaderFooterController::TickFixedDate(Area a, bool on) {
     // The date the user sees today, not the UTC date, which is a day off near midnight.
     const CalendarDate date = on ? mToday() : CalendarDate{};
     StoreFixedDate(a, date, on);
-    mDateLabel[Index(a)] = on ? ": " + FormatGermanDate(date) : std::string();
+    mDateLabel[Index(a)] = on ? ": " + ShortDateText(date.year, date.month, date.day) : std::string();
 }
 
 void HeaderFooterController::UnitChanged(Area a, int index) {

@@ -21,8 +21,6 @@ struct CalendarDate {
 };
 /// Today in local time.
 CalendarDate LocalToday();
-/// "TT.MM.JJJJ".
-std::string FormatGermanDate(const CalendarDate& date);
 
 /// The header and footer dialog's logic. It works on its own copy of the layout's
 /// settings: every change goes into the copy at once, OK checks heights and texts,

@@ -101,10 +101,15 @@ NumEditKeyResult NumEditRules::Decide(const std::string& wouldBe) const {
 }
 
 NumEditKeyResult NumEditRules::OnChar(std::string_view text, long from, long to, char32_t key) const {
-    const bool considered = key == kBackspace || key == ' ' || key == '+' || key == '-' || key == '.' ||
-                            (key >= '0' && key <= '9');
+    // The decimal key of a German number pad types a comma; dropping it would turn
+    // "10,5" into 105.
+    const char32_t typed = key == ',' ? U'.' : key;
+    const bool considered = typed == kBackspace || typed == ' ' || typed == '+' || typed == '-' || typed == '.' ||
+                            (typed >= '0' && typed <= '9');
     if (!considered) return {};
-    return Decide(TextAfterChar(text, from, to, key));
+    NumEditKeyResult result = Decide(TextAfterChar(text, from, to, typed));
+    if (result.accept && typed != key) result.typeInstead = typed;
+    return result;
 }
 
 NumEditKeyResult NumEditRules::OnDelete(std::string_view text, long from, long to) const {

@@ -10,6 +10,7 @@ namespace vx::dialogs {
 struct NumEditKeyResult {
     bool accept = false;                 ///< let the control apply the key
     std::optional<std::string> replace;  ///< else put this text (a limit) into the field
+    char32_t typeInstead = 0;            ///< with accept: the control types this in place of the key
 };
 
 /// The rules of the numeric field: which texts it holds, what a key turns it into and
@@ -31,6 +32,7 @@ public:
     std::string LimitText(double limit) const;
 
     /// A typed character (kBackspace included) on text with the selection [from, to).
+    /// A comma counts as the point and is typed as one.
     NumEditKeyResult OnChar(std::string_view text, long from, long to, char32_t key) const;
     /// The Delete key on text with the selection [from, to).
     NumEditKeyResult OnDelete(std::string_view text, long from, long to) const;

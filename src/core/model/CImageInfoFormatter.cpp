@@ -9,6 +9,7 @@
 #include "model/ProfileDescriptions.h"
 #include "platform/system/Format.h"
 #include "platform/system/FourCC.h"
+#include "platform/system/LocalDates.h"
 #include "platform/system/StringTable.h"
 
 namespace vx {
@@ -20,14 +21,12 @@ std::string SourceProfileText(const CImageObj& item) {
     return EmbeddedProfileDescription(item);
 }
 
-/// Local time in the German form "TT.MM.JJJJ HH:MM".
+/// Local time as the user's short date and time without seconds.
 std::string LocalDateTime(CImageObj::Time time) {
     const std::time_t t = std::chrono::system_clock::to_time_t(time);
     std::tm local{};
-    char text[32];
-    if (!localtime_r(&t, &local) || std::strftime(text, sizeof text, "%d.%m.%Y %H:%M", &local) == 0)
-        return {};
-    return text;
+    if (!localtime_r(&t, &local)) return {};
+    return ShortDateTimeText(local);
 }
 
 std::string FileSize(uint64_t size) {

@@ -1,12 +1,12 @@
 #include "view/HeaderFooterText.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
 
 #include "host/ApplicationState.h"
 #include "host/HostService.h"
 #include "model/CLayoutSetting.h"
+#include "platform/system/LocalDates.h"
 #include "platform/system/StringTable.h"
 #include "printing/CPrinterManager.h"
 #include "view/FontAvailability.h"
@@ -31,7 +31,7 @@ CivilDate Today() {
 std::string DatePageLine(bool fixed, int16_t year, int16_t month, int16_t day, const CLayoutSetting& layout) {
     const CivilDate date = fixed ? CivilDate{year, month, day} : Today();
     const std::string page = layout.GetBanner() ? "1" : "@";
-    return ShortDate(date) + "  Page " + page + " / " + std::to_string(layout.GetPageNumber());
+    return ShortDateText(date.year, date.month, date.day) + "  Page " + page + " / " + std::to_string(layout.GetPageNumber());
 }
 
 std::string PrintInfoLine(const CLayoutSetting& layout) {
@@ -55,12 +55,6 @@ TodaySource SetHeaderFooterClock(TodaySource source) {
     TodaySource old = std::move(Clock());
     Clock() = std::move(source);
     return old;
-}
-
-std::string ShortDate(const CivilDate& d) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02d.%02d.%04d", d.day, d.month, d.year);
-    return buffer;
 }
 
 void FormatHeaderFooterText(CLayoutSetting& layout) {

@@ -20,9 +20,6 @@ struct CivilDate {
 using TodaySource = std::function<CivilDate()>;
 TodaySource SetHeaderFooterClock(TodaySource source);
 
-/// The day as the German short date, "dd.MM.yyyy".
-std::string ShortDate(const CivilDate& date);
-
 /// Rebuilds the header and footer display texts of the layout (Texts().extraText1 and
 /// extraText2): the free text, the print information (only with an active document)
 /// and "date  Page @ / count", each line ended by CR LF. A banner has "1" for "@".

@@ -39,6 +39,10 @@ void CNumEdit::PutText(const std::string& text) {
 }
 
 void CNumEdit::Apply(const vx::dialogs::NumEditKeyResult& result, wxKeyEvent& event) {
+    if (result.accept && result.typeInstead) {
+        WriteText(wxString(wxUniChar(static_cast<wxUint32>(result.typeInstead))));  // replaces the selection
+        return;
+    }
     if (result.accept) {
         event.Skip();
         return;

@@ -5,6 +5,7 @@
 
 #include "core/model/LayoutFixture.h"
 #include "model/LengthUnits.h"
+#include "platform/system/LocalDates.h"
 #include "support/RecordingPorts.h"
 
 namespace vx::dialogs {
@@ -154,7 +155,7 @@ TEST(HeaderFooterController, FixedDateIsTodaysLocalDate) {
     std::tm local{};
     localtime_r(&now, &local);
     EXPECT_EQ(today.day, local.tm_mday);
-    EXPECT_EQ(FormatGermanDate({2027, 1, 5}), "05.01.2027");
+    EXPECT_EQ(ShortDateText(2027, 1, 5), "05.01.2027");
 }
 
 TEST(HeaderFooterController, CancelLeavesTheLayoutAndOkWritesTheCopyBack) {

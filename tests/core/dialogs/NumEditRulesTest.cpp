@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/TestFolders.h"
@@ -100,6 +101,54 @@ TEST(NumEditRules, KeysGiveTheTextTheFieldShows) {
             EXPECT_EQ(TextAfterChar(c.text, c.from, c.to, c.key), c.wouldBe);
         }
     }
+}
+
+// Types keys one by one at the end of the text, as the control applies the results.
+std::string TypeAtEnd(const NumEditRules& rules, std::string text, std::u32string_view keys) {
+    for (char32_t key : keys) {
+        const long end = static_cast<long>(text.size());
+        const NumEditKeyResult r = rules.OnChar(text, end, end, key);
+        if (r.accept)
+            text = TextAfterChar(text, end, end, r.typeInstead ? r.typeInstead : key);
+        else if (r.replace)
+            text = *r.replace;
+    }
+    return text;
+}
+
+TEST(NumEditRules, TypedCommaActsAsThePoint) {
+    struct TypedCase {
+        const char* label;
+        NumEditRules rules;
+        std::u32string_view keys;
+        const char* shown;
+    };
+    const std::vector<TypedCase> cases = {
+        {"a decimal comma", Rules(0, 812.8), U"10,5", "10.5"},
+        {"the same as the point", Rules(0, 812.8), U"10.5", "10.5"},
+        {"a leading comma", Rules(0, 812.8), U",25", ".25"},
+        {"decimals still counted", Rules(0, 812.8), U"10,555", "10.55"},
+        {"one decimal for code 5", Rules(0, 812.8, false, 5), U"10,55", "10.5"},
+        {"a second comma is dropped", Rules(0, 812.8), U"1,2,3", "1.23"},
+        {"a comma after a point is dropped", Rules(0, 812.8), U"1.2,3", "1.23"},
+        {"a whole-numbers field refuses it", Rules(-180, 180, true), U"12,", "12"},
+        {"the range still holds", Rules(0, 100), U"100,5", "100.00"},
+        {"a sign first", Rules(-180, 180), U"-0,5", "-0.5"},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(TypeAtEnd(c.rules, "", c.keys), c.shown);
+    }
+
+    // The control types the point in place of the comma, over a selection too; a point
+    // itself goes through unchanged.
+    const NumEditKeyResult comma = Rules(0, 100).OnChar("12", 0, 2, U',');
+    EXPECT_TRUE(comma.accept);
+    EXPECT_EQ(comma.typeInstead, U'.');
+    EXPECT_EQ(Rules(0, 100).OnChar("12", 2, 2, U'.').typeInstead, char32_t(0));
+    const NumEditKeyResult refused = Rules(0, 100).OnChar("1.2", 3, 3, U',');
+    EXPECT_FALSE(refused.accept);
+    EXPECT_EQ(refused.typeInstead, char32_t(0));
 }
 
 TEST(NumEditRules, LeavingChecksTheRangeOnlyWhenAsked) {

@@ -5,8 +5,10 @@
 
 #include "ViewFixture.h"
 #include "model/Relayout.h"
+#include "platform/system/LocalDates.h"
 #include "view/HeaderFooterText.h"
 #include "view/TextWork.h"
+#include "support/TestFolders.h"
 
 namespace vx {
 namespace {
@@ -81,16 +83,33 @@ TEST(HeaderFooterText, TodayIsTheLocalDate) {
     EXPECT_EQ(utc.tm_mday, 1);
     std::tm local{};
     localtime_r(&when, &local);
-    EXPECT_EQ(ShortDate({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}), "02.01.2026");
+    EXPECT_EQ(ShortDateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday), "02.01.2026");
     // The system clock itself: today's local date.
     FormatHeaderFooterText(*f.layout);
     const std::time_t now = std::time(nullptr);
     localtime_r(&now, &local);
-    EXPECT_NE(f.layout->Texts().extraText1.find(ShortDate({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday})),
+    EXPECT_NE(f.layout->Texts().extraText1.find(ShortDateText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)),
               std::string::npos);
     if (oldTz) setenv("TZ", saved.c_str(), 1);
     else unsetenv("TZ");
     tzset();
+}
+
+TEST(HeaderFooterText, DateIsTheShortDateOfTheUsersLocale) {
+    Fixture f;
+    struct Case {
+        const char* locale;
+        const char* line;
+    };
+    for (const Case& c : {Case{"de_DE.UTF-8", "\r\n09.03.2005  Page @ / 4\r\n"},
+                          Case{"en_US.UTF-8", "\r\n03/09/2005  Page @ / 4\r\n"},
+                          Case{"C", "\r\n09.03.2005  Page @ / 4\r\n"}}) {
+        SCOPED_TRACE(c.locale);
+        test::ScopedLocale user(c.locale);
+        ASSERT_TRUE(user.Active()) << "scripts/setup generates this locale";
+        FormatHeaderFooterText(*f.layout);
+        EXPECT_TRUE(f.layout->Texts().extraText1.ends_with(c.line)) << f.layout->Texts().extraText1;
+    }
 }
 
 TEST(HeaderFooterText, RelayoutRebuildsThroughTheViewServices) {

@@ -54,6 +54,48 @@ bool PressRightCtrlV() {
     return true;
 }
 
+// The decimal key of the number pad as a German keyboard sends it: the comma's keypad
+// symbol. The key's symbols are swapped for the press and put back after it; pump lets
+// the toolkit see each change.
+template <class PumpFn> bool PressGermanPadDecimalKey(PumpFn pump) {
+    using DisplayFn = void* (*)();
+    using KeycodeFn = unsigned char (*)(void*, unsigned long);
+    using GetMapFn = unsigned long* (*)(void*, unsigned char, int, int*);
+    using ChangeMapFn = int (*)(void*, int, int, unsigned long*, int);
+    using FakeKeyFn = int (*)(void*, unsigned, int, unsigned long);
+    using SyncFn = int (*)(void*, int);
+    using FreeFn = int (*)(void*);
+    auto display = reinterpret_cast<DisplayFn>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
+    auto keycode = reinterpret_cast<KeycodeFn>(dlsym(RTLD_DEFAULT, "XKeysymToKeycode"));
+    auto getMap = reinterpret_cast<GetMapFn>(dlsym(RTLD_DEFAULT, "XGetKeyboardMapping"));
+    auto changeMap = reinterpret_cast<ChangeMapFn>(dlsym(RTLD_DEFAULT, "XChangeKeyboardMapping"));
+    auto fake = reinterpret_cast<FakeKeyFn>(dlsym(RTLD_DEFAULT, "XTestFakeKeyEvent"));
+    auto sync = reinterpret_cast<SyncFn>(dlsym(RTLD_DEFAULT, "XSync"));
+    auto release = reinterpret_cast<FreeFn>(dlsym(RTLD_DEFAULT, "XFree"));
+    if (!display || !keycode || !getMap || !changeMap || !fake || !sync || !release) return false;
+    void* dpy = display();
+    if (!dpy) return false;
+    unsigned char key = keycode(dpy, 0xffae);  // KP_Decimal
+    if (!key) key = keycode(dpy, 0xff9f);      // KP_Delete
+    if (!key) return false;
+    int perKey = 0;
+    unsigned long* old = getMap(dpy, key, 1, &perKey);
+    if (!old || perKey < 1) return false;
+    unsigned long separator[2] = {0xffac, 0xffac};  // KP_Separator on both levels
+    changeMap(dpy, key, 2, separator, 1);
+    sync(dpy, 0);
+    pump();
+    fake(dpy, key, 1, 0);
+    fake(dpy, key, 0, 0);
+    sync(dpy, 0);
+    pump();
+    changeMap(dpy, key, perKey, old, 1);
+    release(old);
+    sync(dpy, 0);
+    pump();
+    return true;
+}
+
 using NumEditWindow = Gallery;
 
 TEST_F(NumEditWindow, TypedKeysFollowTheRangeAndNothingIsPasted) {
@@ -119,6 +161,30 @@ TEST_F(NumEditWindow, LeavingWithCheckOnLeaveClampsWithoutHoldingTheFocus) {
     other->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == other; }));
     EXPECT_EQ(edit->GetValue(), "10.00");
+}
+
+TEST_F(NumEditWindow, TypedCommaAndThePadsDecimalKeyGiveThePoint) {
+    auto* edit = new CNumEdit(mPanel, wxID_ANY, "", wxPoint(10, 10), wxSize(160, -1));
+    edit->SetParams(0, 812.8, false, 1, 9);  // a length in mm
+    edit->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
+
+    Type("10,5");
+    EXPECT_EQ(edit->GetValue(), "10.5");
+    Type(",7");
+    EXPECT_EQ(edit->GetValue(), "10.57") << "a second decimal sign is dropped";
+
+    edit->SetValue("");
+    Type("12");
+    ASSERT_TRUE(PressGermanPadDecimalKey([] { Pump(); }));
+    Type("25");
+    EXPECT_EQ(edit->GetValue(), "12.25");
+    SavePng(edit, "CNumEditDecimalComma.png");
+
+    // A comma over a selection stands in for it, as any typed key does.
+    edit->SetSelection(0, -1);
+    Type(",");
+    EXPECT_EQ(edit->GetValue(), ".");
 }
 
 }  // namespace

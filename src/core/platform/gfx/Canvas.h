@@ -97,6 +97,10 @@ public:
     /// The extent the same layout has; a box side of 0 means no limit on that side.
     TextExtent MeasureText(std::string_view text, const Font& font, const TextFormat& format,
                            const RectD& box = {});
+    /// The lines the same layout draws, each as the characters it shows (a hyphen the
+    /// layout adds included), for tests.
+    std::vector<std::string> ShownLines(std::string_view text, const Font& font, const TextFormat& format,
+                                        const RectD& box);
     /// Ascent plus descent of the font, in pixels (GDI+ GetHeight).
     double LineSpacing(const Font& font);
 

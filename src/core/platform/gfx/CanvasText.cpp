@@ -129,12 +129,13 @@ Canvas::Laid Canvas::Layout(std::string_view text, const Font& font, const TextF
         const std::string normal = NormaliseBreaks(text);
         pango_layout_set_text(layout, normal.c_str(), int(normal.size()));
         pango_layout_set_font_description(layout, Description(font));
-        if (font.underline) {
-            PangoAttrList* attrs = pango_attr_list_new();
-            pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-            pango_layout_set_attributes(layout, attrs);
-            pango_attr_list_unref(attrs);
-        }
+        PangoAttrList* attrs = pango_attr_list_new();
+        // Wrapping breaks a name, never changes it: pango would add a hyphen where it
+        // breaks inside a word.
+        pango_attr_list_insert(attrs, pango_attr_insert_hyphens_new(FALSE));
+        if (font.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
         pango_layout_set_alignment(layout, format.align == TextAlign::Near     ? PANGO_ALIGN_LEFT
                                            : format.align == TextAlign::Centre ? PANGO_ALIGN_CENTER
                                                                                : PANGO_ALIGN_RIGHT);
@@ -248,6 +249,26 @@ TextExtent Canvas::MeasureText(std::string_view text, const Font& font, const Te
     cairo_restore(mCr.get());
     // Along the lines the extent covers the ink too: an italic overhang stays in the box.
     return {std::max(laid.width, laid.inkRight - std::min(0.0, laid.inkLeft)), laid.height, laid.shownLines};
+}
+
+std::vector<std::string> Canvas::ShownLines(std::string_view text, const Font& font, const TextFormat& format,
+                                            const RectD& box) {
+    std::vector<std::string> lines;
+    if (text.empty()) return lines;
+    cairo_save(mCr.get());
+    if (format.vertical) cairo_rotate(mCr.get(), M_PI / 2);
+    Laid laid = Layout(text, font, format, box);
+    cairo_restore(mCr.get());
+    const char* all = pango_layout_get_text(laid.layout.get());
+    for (GSList* l = pango_layout_get_lines_readonly(laid.layout.get()); l; l = l->next) {
+        const auto* line = static_cast<const PangoLayoutLine*>(l->data);
+        std::string shown(all + line->start_index, size_t(line->length));
+        for (GSList* r = line->runs; r; r = r->next)
+            if (static_cast<const PangoLayoutRun*>(r->data)->item->analysis.flags & PANGO_ANALYSIS_FLAG_NEED_HYPHEN)
+                shown += '-';
+        lines.push_back(std::move(shown));
+    }
+    return lines;
 }
 
 double Canvas::LineSpacing(const Font& font) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "GfxTestSupport.h"
 #include "platform/gfx/Canvas.h"
@@ -128,6 +130,45 @@ TEST(CanvasText, LineLimitDropsAPartialLine) {
     const InkBox ink = FindInk(s);
     ASSERT_FALSE(ink.Empty());
     EXPECT_LT(ink.bottom, line + 1);
+}
+
+TEST(CanvasText, WrappingBreaksLinesWithoutAddingCharacters) {
+    ImageSurface s(400, 400);
+    Canvas c(s.Native(), kScreenPixelsPerInch);
+    TextFormat wrapped;
+    wrapped.wrap = true;
+    TextFormat wordTrimmed;
+    wordTrimmed.trimming = Trimming::Word;
+    TextFormat vertical = wrapped;
+    vertical.vertical = true;
+    struct Case {
+        const char* label;
+        const char* text;
+        Font font;
+        TextFormat format;
+        RectD box;
+    };
+    const std::vector<Case> cases = {
+        {"a file name", "Urlaub_10_Strand_mit_sehr_langem_Dateinamen.jpg", Font{"DejaVu Sans", 16}, wrapped,
+         {0, 0, 120, 400}},
+        {"umlauts, bold", "Küstenstraße_Überfahrt_Ägäis_Nummer_2026.tif", Font{"DejaVu Sans", 16, true}, wrapped,
+         {0, 0, 110, 400}},
+        {"words and a long one", "Bild 7 Urlaub_10_Strand_mit_sehr_langem_Dateinamen", Font{"DejaVu Sans", 14},
+         wrapped, {0, 0, 100, 400}},
+        {"word trimming, underlined", "Urlaub_10_Strand_mit_sehr_langem_Dateinamen",
+         Font{"DejaVu Sans", 16, false, false, true}, wordTrimmed, {0, 0, 120, 400}},
+        {"a vertical caption", "Urlaub_10_Strand_mit_sehr_langem_Dateinamen", Font{"DejaVu Sans", 16}, vertical,
+         {0, 0, 400, 120}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        const std::vector<std::string> lines = c.ShownLines(k.text, k.font, k.format, k.box);
+        ASSERT_GE(lines.size(), 3u) << "the box must force breaks inside the name";
+        std::string joined;
+        for (const std::string& line : lines) joined += line;
+        EXPECT_EQ(joined, k.text);
+        EXPECT_EQ(int(lines.size()), c.MeasureText(k.text, k.font, k.format, k.box).lines);
+    }
 }
 
 TEST(CanvasText, VerticalTextRunsDownward) {
