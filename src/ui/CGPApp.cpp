@@ -28,6 +28,7 @@
 #include "ui/SurfacePainter.h"
 #include "ui/WxPorts.h"
 #include "ui/document/GPDocument.h"
+#include "ui/document/ImageNotFoundDialog.h"
 #include "ui/shell/AppDocumentServices.h"
 #include "ui/document/WxSettingsDialogs.h"
 #include "ui/dialogs/CPrintPresetDlg.h"
@@ -137,6 +138,8 @@ bool CGPApp::OnInit() {
     ports.application = mCore.get();
     ports.textMeasurer = mTextMeasurer.get();
     ports.busy = mBusy.get();
+    mImageNotFound = std::make_unique<vx::WxImageNotFoundPrompt>();
+    ports.imageNotFound = mImageNotFound.get();
     ports.settings = &mCore->Settings();
     mBindings = std::make_unique<vx::StartupBindings>(std::move(ports));
     const wxSize screen = PrimaryDisplaySize();

@@ -25,6 +25,7 @@ class FrameToolWindows;
 class InstanceChannel;
 class AppDocumentServices;
 class WxSettingsDialogs;
+class WxImageNotFoundPrompt;
 namespace gfx {
 class PangoTextMeasurer;
 }
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<vx::AppCore> mCore;
     std::unique_ptr<vx::AppDocumentServices> mDocumentServices;
     std::unique_ptr<vx::WxSettingsDialogs> mSettingsDialogs;
+    std::unique_ptr<vx::WxImageNotFoundPrompt> mImageNotFound;
     std::unique_ptr<vx::StartupBindings> mBindings;
     std::unique_ptr<vx::StartupSequence> mSequence;
     std::unique_ptr<vx::IdleResolutionCheck> mIdleCheck;

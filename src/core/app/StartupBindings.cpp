@@ -9,6 +9,7 @@
 #include "host/ApplicationState.h"
 #include "host/DocumentServices.h"
 #include "host/HostService.h"
+#include "host/ImageNotFoundPrompt.h"
 #include "host/PrintSettingsPane.h"
 #include "host/Shell.h"
 #include "host/ToolWindows.h"
@@ -19,6 +20,7 @@
 #include "model/Relayout.h"
 #include "model/UndoStore.h"
 #include "platform/gfx/TextMeasurer.h"
+#include "printing/BusyIndicator.h"
 #include "printing/CPrinterManager.h"
 #include "printing/ImagingServices.h"
 #include "printing/LayoutServices.h"
@@ -116,6 +118,8 @@ StartupBindings::StartupBindings(HostBindingPorts ports)
     InstallHostService<gfx::TextMeasurer>(mPorts.textMeasurer);
     InstallHostService<ViewServices>(&gViewServices);
     InstallHostService<PrinterSetupServices>(&gPrinterSetup);
+    InstallHostService<BusyIndicator>(mPorts.busy);
+    InstallHostService<ImageNotFoundPrompt>(mPorts.imageNotFound);
 
     InstallColourManagement();
     InstallImporters();
@@ -132,6 +136,8 @@ StartupBindings::StartupBindings(HostBindingPorts ports)
 StartupBindings::~StartupBindings() {
     SetDefaultPrinterProvider({});
     SetMonitorProfilePreference({});
+    InstallHostService<ImageNotFoundPrompt>(nullptr);
+    InstallHostService<BusyIndicator>(nullptr);
     InstallHostService<PrinterSetupServices>(nullptr);
     InstallHostService<ViewServices>(nullptr);
     InstallHostService<gfx::TextMeasurer>(nullptr);

@@ -8,6 +8,7 @@ class ApplicationState;
 class SettingsStore;
 class BusyIndicator;
 class CPrinterManager;
+class ImageNotFoundPrompt;
 class Shell;
 namespace gfx {
 class TextMeasurer;
@@ -20,7 +21,10 @@ struct HostBindingPorts {
     Shell* shell = nullptr;
     ToolWindows* toolWindows = nullptr;
     gfx::TextMeasurer* textMeasurer = nullptr;
+    /// The wait cursor of long steps (undo, crop, the colour-matched view, printing).
     BusyIndicator* busy = nullptr;
+    /// The question about a picture file that a layout names and that is missing.
+    ImageNotFoundPrompt* imageNotFound = nullptr;
     /// The monitor profile chosen (empty: none); used when settings is null.
     std::function<std::string()> monitorProfile;
     /// The settings store whose "Settings"/"MonitorProfile" names the monitor's profile

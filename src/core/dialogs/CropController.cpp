@@ -167,7 +167,7 @@ bool CropController::Setup(PixelRect area) {
 
 bool CropController::BuildPreview() {
     if (!mCopy) return false;
-    BusyScope busy(HostService<BusyIndicator>());
+    BusyCursorScope busy(HostService<BusyIndicator>());
     mPreview.reset();
     const int16_t cropOut = mCopy->GetCropOut();
     mCopy->SetCropOut(0);
@@ -450,7 +450,7 @@ void CropController::ApplyCrop(CImageObj& item, const LayoutRect& rect) const {
 bool CropController::Ok(Focus* focus) {
     if (focus) *focus = Focus::None;
     if (!mTracker || !mCopy) return false;
-    BusyScope busy(HostService<BusyIndicator>());
+    BusyCursorScope busy(HostService<BusyIndicator>());
     if (mCropWidth == 0 || mCropHeight == 0) {
         const bool width = mCropWidth == 0;
         ShowValueRangeError(kRangeCodePixel, 1, width ? mImageWidth : mImageHeight);

@@ -11,16 +11,16 @@ public:
 };
 
 /// Busy while the scope lives; nothing without an indicator.
-class BusyScope {
+class BusyCursorScope {
 public:
-    explicit BusyScope(BusyIndicator* indicator) : mIndicator(indicator) {
+    explicit BusyCursorScope(BusyIndicator* indicator) : mIndicator(indicator) {
         if (mIndicator) mIndicator->BeginBusy();
     }
-    ~BusyScope() {
+    ~BusyCursorScope() {
         if (mIndicator) mIndicator->EndBusy();
     }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
+    BusyCursorScope(const BusyCursorScope&) = delete;
+    BusyCursorScope& operator=(const BusyCursorScope&) = delete;
 
 private:
     BusyIndicator* mIndicator;

@@ -221,7 +221,7 @@ int CPrinterManager::ClosePrinter() {
 }
 
 int CPrinterManager::ApplyDefaultSource(std::string_view, int32_t source) {
-    BusyScope busy(mBusy);
+    BusyCursorScope busy(mBusy);
     RebuildList(OptionList::PaperSource);
     const bool fromLayout = Id16(source) == 0xFFFF;
     if (!fromLayout || mLayout) {

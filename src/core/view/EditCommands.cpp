@@ -185,7 +185,7 @@ void EditCommands::Undo() {
     UndoStore* undo = Store();
     if (!layout || !undo || !undo->CanUndo()) return;
     mKeys.Close();
-    BusyScope wait(HostService<BusyIndicator>());
+    BusyCursorScope wait(HostService<BusyIndicator>());
     undo->PerformUndo(*layout);
     Relayout(*layout);
     InvalidateMainFormView();

@@ -9,6 +9,8 @@
 #include "app/SettingsStore.h"
 #include "app/StartupBindings.h"
 #include "colourmanagement/DeviceProfiles.h"
+#include "document/LayoutXmlReader.h"
+#include "document/WaitCursor.h"
 #include "host/HostService.h"
 #include "host/ViewServices.h"
 #include "imaging/ImageFileType.h"
@@ -17,9 +19,11 @@
 #include "model/ImageInfoReaders.h"
 #include "model/PictureLoader.h"
 #include "model/ProfileDescriptions.h"
+#include "printing/BusyIndicator.h"
 #include "printing/PrinterSetupServices.h"
 #include "support/RecordingApplicationState.h"
 #include "support/RecordingHost.h"
+#include "support/RecordingImageNotFoundPrompt.h"
 #include "support/RecordingPorts.h"
 #include "support/TestFolders.h"
 
@@ -112,6 +116,50 @@ TEST_F(Bindings, HostServicesComeAndGo) {
     EXPECT_EQ(HostService<Shell>(), nullptr);
     bindings.BindShell(&shell, nullptr);
     EXPECT_EQ(HostService<Shell>(), &shell);
+}
+
+/// Counts the wait cursor's turns.
+struct CountingBusy final : BusyIndicator {
+    int begun = 0;
+    int shown = 0;
+    void BeginBusy() override { ++begun, ++shown; }
+    void EndBusy() override { --shown; }
+};
+
+// The long steps of the core and the layout reader ask the window side through these;
+// bound only to the printer manager, they showed no cursor and asked nothing.
+TEST_F(Bindings, TheWaitCursorAndTheMissingPictureQuestionReachTheWindowSide) {
+    CountingBusy busy;
+    test::RecordingImageNotFoundPrompt prompt;
+    const fs::path missing = root.Path() / "weg" / "a.jpg";
+    test::WriteFileBytes(root.Path() / "l.kqf",
+                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><header><Version>1500</Version>"
+                         "<Platform>Win</Platform><OSVersion>x</OSVersion></header><layout></layout><object>"
+                         "<image><Dir>\"" + missing.parent_path().string() + "/\"</Dir><File>\"a.jpg\"</File>"
+                         "</image></object></root>\n");
+    {
+        HostBindingPorts ports;
+        ports.application = &app;
+        ports.shell = &shell;
+        ports.busy = &busy;
+        ports.imageNotFound = &prompt;
+        StartupBindings bindings(ports);
+        {
+            WaitCursor wait;
+            EXPECT_EQ(busy.shown, 1);
+        }
+        EXPECT_EQ(busy.begun, 1);
+        EXPECT_EQ(busy.shown, 0);
+        messages.answer = kIdYes;  // the test's folders hold none of the layout's profiles
+        const LayoutLoad load = LoadLayoutXml(root.Path() / "l.kqf");
+        EXPECT_TRUE(load.Ok()) << testing::PrintToString(messages.Ids());
+        EXPECT_EQ(prompt.asked, (std::vector<std::string>{missing.string()}));
+    }
+    // Gone with the bindings: the window side may be gone too.
+    { WaitCursor wait; }
+    EXPECT_EQ(busy.begun, 1);
+    EXPECT_EQ(HostService<BusyIndicator>(), nullptr);
+    EXPECT_EQ(HostService<ImageNotFoundPrompt>(), nullptr);
 }
 
 TEST_F(Bindings, TheMonitorProfileFollowsTheSettingsStore) {

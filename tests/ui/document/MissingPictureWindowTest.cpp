@@ -1,0 +1,276 @@
+// A layout whose picture files are gone, opened in the running program: the question
+// about each missing picture, answered through its buttons, and the file picker.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/docview.h>
+#include <wx/filedlg.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+
+#include "ui/support/ProgramRun.h"
+#include "ui/StartedProgram.h"
+#include "core/imaging/JpegFixtures.h"
+#include "host/DocumentServices.h"
+#include "host/HostService.h"
+#include "host/ImageNotFoundPrompt.h"
+#include "model/CImageObj.h"
+#include "model/CLayoutSetting.h"
+#include "support/TestFolders.h"
+#include "ui/CGPApp.h"
+#include "ui/CMainFrame.h"
+#include "ui/document/GPDocument.h"
+#include "ui/document/ImageNotFoundDialog.h"
+
+namespace fs = std::filesystem;
+
+namespace vx {
+namespace {
+
+constexpr int kCloseBox = 0;
+
+/// What the questions and pickers of one load showed, and their scripted answers: per
+/// question a button (or the close box), per picker a file.
+class Answers : public wxEvtHandler {
+public:
+    std::vector<int> buttons;
+    std::vector<fs::path> picks;
+
+    std::vector<std::string> captions;
+    std::vector<std::string> texts;
+    std::vector<std::vector<std::string>> labels;
+    std::vector<bool> icons;
+    std::vector<wxString> pickerFolders;
+    std::vector<wxString> pickerFilters;
+    std::string shot;  // the first question's picture, by this name
+
+    Answers() {
+        mTimer.Bind(wxEVT_TIMER, &Answers::Pick, this);
+        test::RunHook().answer = [this](wxDialog& dialog) { return Enter(dialog); };
+    }
+    ~Answers() override {
+        mTimer.Stop();
+        test::RunHook().answer = nullptr;
+    }
+
+private:
+    std::optional<int> Enter(wxDialog& dialog) {
+        if (&dialog == mPicker) return wxID_NONE;  // the picker's own modal step
+        if (auto* question = dynamic_cast<CImageNotFoundDlg*>(&dialog)) {
+            Record(*question);
+            const size_t index = captions.size() - 1;
+            const int button = index < buttons.size() ? buttons[index] : kImageNotFoundSkip;
+            wxTheApp->CallAfter([this, question, button, index] { Answer(*question, button, index); });
+            return wxID_NONE;  // shown, modal, as the user gets it
+        }
+        if (auto* picker = dynamic_cast<wxFileDialog*>(&dialog)) {
+            pickerFolders.push_back(picker->GetDirectory());
+            pickerFilters.push_back(picker->GetWildcard());
+            if (pickerFolders.size() > picks.size()) return wxID_CANCEL;
+            mPicker = picker;
+            mPathSet = false;
+            mTimer.Start(100);
+            return wxID_NONE;
+        }
+        return std::nullopt;
+    }
+
+    void Record(CImageNotFoundDlg& question) {
+        captions.push_back(std::string(question.GetTitle().utf8_str()));
+        std::string text;
+        std::vector<std::string> names;
+        bool icon = false;
+        for (wxWindow* child : question.GetChildren()) {
+            if (auto* label = dynamic_cast<wxStaticText*>(child)) text = label->GetLabel().utf8_str();
+            if (auto* button = dynamic_cast<wxButton*>(child))
+                names.push_back(std::to_string(button->GetId()) + " " + std::string(button->GetLabel().utf8_str()));
+            if (auto* bitmap = dynamic_cast<wxStaticBitmap*>(child)) icon = bitmap->GetId() == 2018 && bitmap->GetBitmap().IsOk();
+        }
+        texts.push_back(text);
+        labels.push_back(names);
+        icons.push_back(icon);
+    }
+
+    void Answer(CImageNotFoundDlg& question, int button, size_t index) {
+        test::Settle(10);
+        if (index == 0 && !shot.empty()) test::Shot(&question, "startup/" + shot);
+        if (button == kCloseBox) {
+            question.Close();
+            return;
+        }
+        wxWindow* pressed = question.FindWindow(button);
+        ASSERT_NE(pressed, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, pressed->GetId());
+        click.SetEventObject(pressed);
+        pressed->ProcessWindowEvent(click);
+    }
+
+    void Pick(wxTimerEvent&) {
+        if (!mPicker) return;
+        if (!mPathSet) {
+            mPicker->SetPath(wxString::FromUTF8(picks[pickerFolders.size() - 1].string()));
+            mPathSet = true;
+            return;
+        }
+        wxArrayString chosen;
+        mPicker->GetPaths(chosen);  // the toolkit selects the path once it has read its folder
+        if (chosen.empty()) return;
+        mTimer.Stop();
+        wxFileDialog* picker = mPicker;
+        mPicker = nullptr;
+        picker->EndModal(wxID_OK);
+    }
+
+    wxTimer mTimer;
+    wxFileDialog* mPicker = nullptr;
+    bool mPathSet = false;
+};
+
+/// Pictures in "Da" that are there, two in "Weg" that is gone, and their copies in
+/// "Gefunden" where the user finds them.
+class MissingPicture : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        test::JpegFixture jpeg;
+        jpeg.width = 240;
+        jpeg.height = 160;
+        jpeg.pixel = [](int x, int, uint8_t* c) {
+            c[0] = uint8_t(x);
+            c[1] = 90;
+            c[2] = 160;
+        };
+        const std::vector<uint8_t> bytes = test::EncodeJpeg(jpeg);
+        for (const char* file : {"Da/c.jpg", "Da/d.jpg", "Gefunden/a.jpg", "Gefunden/b.jpg", "Gefunden/stempel.jpg"}) {
+            fs::create_directories((Root() / file).parent_path());
+            test::WriteBytes(Root() / file, bytes);
+        }
+    }
+    void SetUp() override { ASSERT_TRUE(test::ProgramStarted()); }
+
+    static fs::path Root() { return test::RunFolder() / "Bilder"; }
+    static fs::path Gone(const char* name) { return Root() / "Weg" / name; }
+
+    /// A layout as another program writes it: a, c, b, d, with a and b in the gone folder.
+    static fs::path WriteLayout(const std::string& name, const std::string& layoutChildren, bool pictures) {
+        auto image = [](const fs::path& file) {
+            return "<image><Dir>\"" + file.parent_path().string() + "/\"</Dir><File>\"" +
+                   file.filename().string() + "\"</File></image>";
+        };
+        std::string objects;
+        if (pictures)
+            objects = image(Gone("a.jpg")) + image(Root() / "Da/c.jpg") + image(Gone("b.jpg")) + image(Root() / "Da/d.jpg");
+        const fs::path file = test::RunFolder() / name;
+        test::WriteFileBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><header><Version>1500</Version>"
+                                   "<Platform>Win</Platform><OSVersion>x</OSVersion></header>\n<layout>" +
+                                       layoutChildren + "</layout>\n<object>" + objects + "</object></root>\n");
+        return file;
+    }
+
+    /// Opens the file as File Open does; the open layout afterwards.
+    static CLayoutSetting* Open(const fs::path& file) {
+        test::RunningApp().DocManager()->OpenLayoutFile(file);
+        test::Settle(20);
+        GPDocument* doc = test::OpenDocument();
+        return doc ? doc->Core().GetLayout() : nullptr;
+    }
+
+    static std::vector<fs::path> Pictures(const CLayoutSetting* layout) {
+        std::vector<fs::path> out;
+        for (CLayoutObj* o = layout ? layout->GetFirstItem() : nullptr; o; o = o->NextItem())
+            if (o->GetKind() == kKindImage) out.push_back(static_cast<CImageObj*>(o)->GetFilePath());
+        return out;
+    }
+};
+
+TEST_F(MissingPicture, SearchKeepsThePickedFileAndFindsTheNextInItsFolderWithoutAsking) {
+    const fs::path file = WriteLayout("Suchen.kqf", "", true);
+    Answers answers;
+    answers.buttons = {kImageNotFoundSearch};
+    answers.picks = {Root() / "Gefunden/a.jpg"};
+    answers.shot = "missing-picture-question.png";
+    CLayoutSetting* layout = Open(file);
+    ASSERT_NE(layout, nullptr);
+
+    EXPECT_EQ(answers.captions, std::vector<std::string>{Gone("a.jpg").string()}) << "asked once, for a";
+    ASSERT_EQ(answers.texts.size(), 1u);
+    EXPECT_EQ(answers.texts[0],
+              "Bild nicht gefunden.\n  Weiter: Bild laden überspringen.\n  Suchen: Mit dem nächsten Schritt zur "
+              "Suche des Bildes fortfahren.\n  Stopp: Bilder laden anhalten.");
+    EXPECT_EQ(answers.labels[0], (std::vector<std::string>{"1 Suchen", "2 Stopp", "2020 Weiter"}));
+    EXPECT_TRUE(answers.icons[0]);
+    ASSERT_EQ(answers.pickerFolders.size(), 1u);
+    EXPECT_TRUE(answers.pickerFilters[0].StartsWith("Alle Bilder")) << answers.pickerFilters[0];
+    EXPECT_EQ(Pictures(layout), (std::vector<fs::path>{Root() / "Gefunden/a.jpg", Root() / "Da/c.jpg",
+                                                       Root() / "Gefunden/b.jpg", Root() / "Da/d.jpg"}));
+    test::Repaint(CMainFrame::Get());
+    test::Shot(CMainFrame::Get(), "startup/missing-picture-found.png");
+}
+
+TEST_F(MissingPicture, WeiterSkipsOnePictureStoppAndTheCloseBoxSkipTheRest) {
+    const fs::path file = WriteLayout("Weiter.kqf", "", true);
+    {
+        Answers answers;
+        answers.buttons = {kImageNotFoundSkip, kImageNotFoundStop};
+        CLayoutSetting* layout = Open(file);
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(answers.captions, (std::vector<std::string>{Gone("a.jpg").string(), Gone("b.jpg").string()}));
+        EXPECT_TRUE(answers.pickerFolders.empty());
+        EXPECT_EQ(Pictures(layout), std::vector<fs::path>{Root() / "Da/c.jpg"}) << "d comes after Stopp";
+    }
+    // The same file again: a close box is Stopp, even before any picture was read.
+    ASSERT_TRUE(wxDocManager::GetDocumentManager()->CloseDocument(test::OpenDocument()));
+    test::Settle(10);
+    Answers answers;
+    answers.buttons = {kCloseBox};
+    CLayoutSetting* layout = Open(file);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(answers.captions, std::vector<std::string>{Gone("a.jpg").string()});
+    EXPECT_EQ(Pictures(layout), std::vector<fs::path>{});
+}
+
+TEST_F(MissingPicture, AMissingImageStampIsAskedForAndThePickedFileKept) {
+    const fs::path file =
+        WriteLayout("Stempel.kqf", "<ImageStampFileName>\"" + Gone("stempel.jpg").string() + "\"</ImageStampFileName>", false);
+    Answers answers;
+    answers.buttons = {kImageNotFoundSearch};
+    answers.picks = {Root() / "Gefunden/stempel.jpg"};
+    CLayoutSetting* layout = Open(file);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(answers.captions, std::vector<std::string>{Gone("stempel.jpg").string()});
+    EXPECT_EQ(layout->Texts().imageStampPath, (Root() / "Gefunden/stempel.jpg").string());
+}
+
+/// New with the template chosen: the chooser is answered through the program's seam.
+struct ChosenTemplate final : SettingsDialogs {
+    SettingsDialogs* real = nullptr;
+    fs::path path;
+    bool Has(Dialog dialog) override { return real->Has(dialog); }
+    bool RunAutoRotate(CLayoutSetting& layout) override { return real->RunAutoRotate(layout); }
+    std::optional<fs::path> ChooseTemplate() override { return path; }
+};
+
+TEST_F(MissingPicture, ATemplateWithPicturesAsksTheSameQuestion) {
+    ChosenTemplate chooser;
+    chooser.real = HostService<SettingsDialogs>();
+    ASSERT_NE(chooser.real, nullptr);
+    chooser.path = WriteLayout("Vorlage.kqt", "", true);
+    ScopedHostService<SettingsDialogs> installed(&chooser);
+    Answers answers;
+    answers.buttons = {kImageNotFoundSkip, kImageNotFoundSkip};
+    wxDocManager::GetDocumentManager()->CreateDocument(wxEmptyString, wxDOC_NEW);
+    test::Settle(20);
+    GPDocument* doc = test::OpenDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(answers.captions, (std::vector<std::string>{Gone("a.jpg").string(), Gone("b.jpg").string()}));
+    EXPECT_EQ(Pictures(doc->Core().GetLayout()), (std::vector<fs::path>{Root() / "Da/c.jpg", Root() / "Da/d.jpg"}));
+}
+
+}  // namespace
+}  // namespace vx
