@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -175,12 +176,27 @@ TEST_F(BannerRollWindow, LoadImageFillsTheRollAndThePrintEndsInPaper) {
     ASSERT_EQ(pdfs.size(), 1u);
     Settle(20);
 
-    const std::optional<std::string> info = PdfInfo(pdfs[0], 1, 99);
-    if (!info) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
-    std::cout << *info;
-    // The last page at 10 pixels per inch: its last 15 mm (6 rows) hold no picture.
-    const fs::path prefix = run->Root() / "letzte";
-    RunCommand("pdftoppm -r 10 -png -singlefile -f 99 -l 99 '" + pdfs[0].string() + "' '" + prefix.string() + "'");
+    // 1682 mm of roll: two A1 lengths, the second one ending in paper.
+    const std::optional<std::string> info = PdfInfo(pdfs[0], 1, 2);
+    if (!info || std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are not installed";
+    EXPECT_NE(info->find("Pages: 2\n"), std::string::npos) << *info;
+    EXPECT_NE(info->find("Page 2 size: 1683.8 x 2383.9 pts"), std::string::npos) << *info;
+    fs::create_directories(OutputFolder() / "uibanner");
+    const fs::path last = OutputFolder() / "uibanner" / "banner-roll-printed-end";
+    RunCommand("pdftoppm -r 10 -png -singlefile -f 2 -l 2 '" + pdfs[0].string() + "' '" + last.string() + "'");
+    wxImage page;
+    ASSERT_TRUE(page.LoadFile(last.string() + ".png", wxBITMAP_TYPE_PNG));
+    const auto picture = [&](int x, int y) { return page.GetBlue(x, y) > page.GetRed(x, y) + 60; };
+    // At 10 pixels per inch a row is 2.5 mm: the last 25 mm hold no picture, the page's
+    // top does.
+    int pictureAtTop = 0, pictureAtEnd = 0;
+    for (int x = 0; x < page.GetWidth(); ++x) {
+        pictureAtTop += picture(x, 2);
+        for (int y = page.GetHeight() - 10; y < page.GetHeight(); ++y) pictureAtEnd += picture(x, y);
+    }
+    EXPECT_GT(pictureAtTop, page.GetWidth() / 2) << "the pictures run onto the second length";
+    EXPECT_EQ(pictureAtEnd, 0) << "a strip of picture at the end of the roll";
 }
 
 }  // namespace

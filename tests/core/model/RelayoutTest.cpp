@@ -199,8 +199,8 @@ TEST(Relayout, ABannerIsOnePageThatRowsMayNotPassWhateverItsPageMaximum) {
         EXPECT_EQ(RefusedRelayoutMessage(t.layout), 59450);
         if (c.free) continue;
         // Rows that stand all lie on the roll.
-        if (c.result)
-            for (const CImageObj* image : images) EXPECT_LE(image->GetRect().bottom, 900);
+        if (!c.result) continue;
+        for (const CImageObj* image : images) EXPECT_LE(image->GetRect().bottom, 900);
     }
     TestLayout sheets;
     EXPECT_EQ(RefusedRelayoutMessage(sheets.layout), 15168);
