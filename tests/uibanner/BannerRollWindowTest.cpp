@@ -149,7 +149,7 @@ TEST_F(BannerRollWindow, LoadImageFillsTheRollAndThePrintEndsInPaper) {
     std::vector<const CImageObj*> images;
     for (const CLayoutObj* item = layout->GetFirstItem(); item; item = item->NextItem())
         if (item->GetKind() == kKindImage) images.push_back(static_cast<const CImageObj*>(item));
-    ASSERT_EQ(images.size(), 4u);
+    EXPECT_EQ(images.size(), 4u);
     const LayoutRect roll = GetMarginRect(*layout);
     for (const CImageObj* image : images) {
         const LayoutRect r = image->GetRect();
