@@ -209,7 +209,7 @@ void MainFrameCommands::HeaderFooter() {
     if (!dialogs->RunHeaderFooter(*layout)) return;
     if (ViewServices* services = HostService<ViewServices>()) services->FormatHeaderFooterText(0, *layout);
     if (layout->GetViewState()) {
-        if (!Relayout(*layout)) return PutBack(bracket, *layout, IDS_PAPER_LENGTH_LIMIT);
+        if (!Relayout(*layout)) return PutBack(bracket, *layout, RefusedRelayoutMessage(*layout));
         if (!layout->GetBanner() && ChooseInputResolution(*layout, 0) <= kLowestInputResolution)
             return PutBack(bracket, *layout, IDS_PAGE_COUNT_LIMIT);
         if (CLayoutObj* first = layout->GetFirstItem()) {

@@ -51,7 +51,7 @@ int DuplicateSeveralTimes(CLayoutSetting& layout, int count) {
     for (int i = 0; i < count; ++i) {
         const int result = DuplicateSelection(layout, undo);
         if (result == kDuplicateTooLong || result == kDuplicateTooManySheets) {
-            ShowError(result == kDuplicateTooLong ? IDS_PAPER_LENGTH_LIMIT : IDS_PAGE_COUNT_LIMIT);
+            ShowError(result == kDuplicateTooLong ? RefusedRelayoutMessage(layout) : IDS_PAGE_COUNT_LIMIT);
             undo.RestoreLayoutSnapshot(layout, *snapshot, previous.get());
             UpdateLayoutAndRedraw(layout);
             InvalidateMainFormView();

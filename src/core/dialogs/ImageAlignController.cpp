@@ -139,7 +139,7 @@ bool ImageAlignController::OnOK() {
     WriteValues(ParseLengthInUnit(mHorizontalText, mHorizontalUnit), ParseLengthInUnit(mVerticalText, mVerticalUnit));
     int refusal = 0;
     if (!RelayoutDocument(*mLayout))
-        refusal = IDS_PAPER_LENGTH_LIMIT;
+        refusal = RefusedRelayoutMessage(*mLayout);
     else if (!mLayout->GetBanner() && ChooseInputResolution(*mLayout, 0) <= kLowestInputResolution)
         refusal = IDS_PAGE_COUNT_LIMIT;
     if (refusal) {

@@ -44,7 +44,7 @@ bool RunImageSizeCommand(CLayoutSetting& layout) {
     if (!dialogs->RunImageSizeDialog(layout, false)) return false;
 
     int refusal = 0;
-    if (!RelayoutDocument(layout)) refusal = IDS_PAPER_LENGTH_LIMIT;
+    if (!RelayoutDocument(layout)) refusal = RefusedRelayoutMessage(layout);
     else if (!layout.GetBanner() && ChooseInputResolution(layout, 0) <= kLowestInputResolution)
         refusal = IDS_PAGE_COUNT_LIMIT;
     if (refusal) {

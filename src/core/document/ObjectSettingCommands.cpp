@@ -125,7 +125,7 @@ bool RelayoutAfterReplacement(CLayoutSetting& layout) {
     if (layout.GetFree()) return true;
     RenumberImageItems(layout);
     if (!Relayout(layout)) {
-        ShowError(IDS_PAPER_LENGTH_LIMIT);
+        ShowError(RefusedRelayoutMessage(layout));
         return false;
     }
     if (!layout.GetBanner() && ChooseInputResolution(layout, 0) <= kLowestInputResolution) {

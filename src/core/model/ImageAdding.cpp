@@ -127,7 +127,7 @@ AddImageResult AddImageFilesToLayout(CLayoutSetting* layout, const std::filesyst
     PlaceNewObject(*added);
 
     if (!Relayout(*layout)) {
-        ShowError(IDS_PAPER_LENGTH_LIMIT);
+        ShowError(RefusedRelayoutMessage(*layout));
         RemoveAfterRefusedLayout(*layout, added);
         return kAddRemovedAgain;
     }

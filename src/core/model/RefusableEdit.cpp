@@ -37,7 +37,7 @@ EditOutcome RelayoutOrRestore(UndoStore& undo, CLayoutSetting& layout, bool chec
                               const CUndoEntry& snapshot, const CUndoEntry* previous) {
     const EditOutcome outcome = Check(layout, checkSheetCount);
     if (outcome == EditOutcome::Applied) return outcome;
-    Messages().Show(outcome == EditOutcome::TooLong ? IDS_PAPER_LENGTH_LIMIT : IDS_PAGE_COUNT_LIMIT, {},
+    Messages().Show(outcome == EditOutcome::TooLong ? RefusedRelayoutMessage(layout) : IDS_PAGE_COUNT_LIMIT, {},
                     Icon::Error, Buttons::Ok);
     undo.RestoreLayoutSnapshot(layout, snapshot, previous);
     UpdateLayoutAndRedraw(layout);

@@ -11,7 +11,7 @@ class UndoStore;
 /// How an edit run by RunRefusableEdit ended.
 enum class EditOutcome {
     Applied,          // the edit stands, laid out and refreshed
-    TooLong,          // more than `mPageMax` pages: 15168 shown, everything put back
+    TooLong,          // more than `mPageMax` pages: 15168 (59450 for a banner) shown, everything put back
     TooManySheets,    // cut sheets past the page-area limit: 59450 shown, everything put back
     NotStarted,       // no snapshot could be allocated: nothing changed, nothing shown
 };
@@ -20,7 +20,8 @@ enum class EditOutcome {
 /// 1. snapshots the layout and the undo state, pushes an undo entry with code, makes the
 ///    change and lays the layout out (Relayout);
 /// 2. when the relayout needs more than `mPageMax` pages, shows 15168 "Die
-///    Gesamtpapierlänge darf 15 m nicht überschreiten."; with checkSheetCount, when a
+///    Gesamtpapierlänge darf 15 m nicht überschreiten." (a banner more than its roll:
+///    59450, RefusedRelayoutMessage); with checkSheetCount, when a
 ///    layout that is no banner would then print its pages at 90 pixels per inch or less
 ///    (ChooseInputResolution), shows 59450 "Die Anzahl der Seiten kann aufgrund der
 ///    derzeit ausgewählten Papiergröße nicht weiter erhöht werden."; both with the error

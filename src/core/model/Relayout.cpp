@@ -11,6 +11,7 @@
 #include "model/PageGeometry.h"
 #include "model/RowFlow.h"
 #include "platform/system/Ports.h"
+#include "platform/system/StringTable.h"
 
 namespace vx {
 namespace {
@@ -70,6 +71,10 @@ int Relayout(CLayoutSetting& layout) {
     return 1;
 }
 
+int RefusedRelayoutMessage(const CLayoutSetting& layout) {
+    return layout.GetBanner() ? IDS_PAGE_COUNT_LIMIT : IDS_PAPER_LENGTH_LIMIT;
+}
+
 int RelayoutDocument(CLayoutSetting& layout) { return Relayout(layout); }
 
 int RelayoutItemOwner(CLayoutObj& item) {
@@ -81,7 +86,7 @@ int RecountPages(CLayoutSetting& layout) {
     if (layout.GetFree()) return 1;
     const int64_t h = layout.GetPaper().y;
     int64_t pages = 1;
-    if (!layout.GetBanner() && h > 0) {
+    if (h > 0) {
         int64_t lowest = 0;
         for (const CLayoutObj* p = layout.GetFirstItem(); p; p = p->NextItem()) {
             int64_t bottom = int64_t(GetItemPosition(*p).y) + GetItemSize(*p).y;
@@ -93,7 +98,8 @@ int RecountPages(CLayoutSetting& layout) {
         // 64 bits: a count past 32,767 must not wrap below `mPageMax`.
         pages = std::max<int64_t>(1, (lowest + h) / h);
     }
-    const int64_t pageMax = std::max<int64_t>(1, layout.GetPageMax());
+    // A roll is one page however long: rows flowed past its end would print nowhere.
+    const int64_t pageMax = layout.GetBanner() ? 1 : std::max<int64_t>(1, layout.GetPageMax());
     if (pages > pageMax) {
         layout.SetPageNumber(int16_t(pageMax));
         return 0;

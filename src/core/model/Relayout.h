@@ -13,14 +13,18 @@ class CLayoutSetting;
 /// on its page and refreshes; 1. Without a paper height nothing flows and the layout
 /// has one page.
 int Relayout(CLayoutSetting& layout);
+/// The message for a refused Relayout: 59450 for a banner, whose roll is its one page
+/// and cannot grow, 15168 (15 m of paper) for cut sheets.
+int RefusedRelayoutMessage(const CLayoutSetting& layout);
 /// Relayout of a document's layout.
 int RelayoutDocument(CLayoutSetting& layout);
 /// Relayout of the layout that owns item; 1 with nothing done for an item without one.
 int RelayoutItemOwner(CLayoutObj& item);
 
 /// Counts the pages down to the lowest item (an item reaching onto the next page counts
-/// by its origin) into `mPageNumber`; a banner has one page. 0, with `mPageNumber` set
-/// to `mPageMax` (at least 1), when more are needed. Free layout: 1, nothing changes.
+/// by its origin) into `mPageNumber`. 0, with `mPageNumber` set to `mPageMax` (at least
+/// 1), when more are needed; a banner has one page whatever its `mPageMax`, so items
+/// below its roll refuse it. Free layout: 1, nothing changes.
 int RecountPages(CLayoutSetting& layout);
 
 /// Brings every item back onto its page: an origin outside the page's margin rectangle

@@ -4,6 +4,7 @@
 
 #include "model/CLayoutSetting.h"
 #include "model/LayoutLimits.h"
+#include "model/Relayout.h"
 #include "platform/system/Ports.h"
 #include "platform/system/StringTable.h"
 #include "printing/CPrinterManager.h"
@@ -68,7 +69,7 @@ bool SettingsTransaction::Run(const SettingsChange& change, SettingsChangeRecord
     }
     int refusal = 0;
     if (services.Relayout(*layout) == 0)
-        refusal = IDS_PAPER_LENGTH_LIMIT;
+        refusal = RefusedRelayoutMessage(*layout);
     else if (!layout->GetBanner() && ChooseInputResolution(*layout, 0) <= kLowestSheetResolution)
         refusal = IDS_PAGE_COUNT_LIMIT;
     if (refusal) {

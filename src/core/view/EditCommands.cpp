@@ -219,9 +219,9 @@ void EditCommands::Paste() {
     mCore.Invalidate();
 }
 
-void EditCommands::DuplicateFailed(int result) {
+void EditCommands::DuplicateFailed(const CLayoutSetting& layout, int result) {
     switch (result) {
-    case kDuplicateTooLong: Messages().Show(IDS_PAPER_LENGTH_LIMIT, {}, Icon::Error, Buttons::Ok); break;
+    case kDuplicateTooLong: Messages().Show(RefusedRelayoutMessage(layout), {}, Icon::Error, Buttons::Ok); break;
     case kDuplicateTooManySheets: Messages().Show(IDS_PAGE_COUNT_LIMIT, {}, Icon::Error, Buttons::Ok); break;
     case kDuplicateOutOfMemory: Messages().Show(IDS_NOT_ENOUGH_MEMORY, {}, Icon::Error, Buttons::Ok); break;
     case kDuplicateItemLimit: ShowObjectLimitMessage(); break;
@@ -240,7 +240,7 @@ void EditCommands::Duplicate() {
         return;
     }
     const int result = DuplicateSelection(*layout, *undo);
-    DuplicateFailed(result);
+    DuplicateFailed(*layout, result);
     if (result == kDuplicateTooLong || result == kDuplicateTooManySheets) {
         undo->RestoreLayoutSnapshot(*layout, *snapshot, previous.get());
         UpdateLayoutAndRedraw(*layout);

@@ -101,7 +101,7 @@ private:
     static UndoStore* Store();
     bool HasSelection() const;
     void RefreshImageInfo() const;
-    void DuplicateFailed(int result);
+    void DuplicateFailed(const CLayoutSetting& layout, int result);
 
     LayoutViewCore& mCore;
     CGPView& mView;

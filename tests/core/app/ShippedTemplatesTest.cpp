@@ -13,6 +13,7 @@
 #include "core/imaging/JpegFixtures.h"
 #include "document/LayoutDocument.h"
 #include "document/LayoutXmlReader.h"
+#include "document/LayoutXmlWriter.h"
 #include "host/DocumentServices.h"
 #include "host/HostService.h"
 #include "host/ToolWindows.h"
@@ -22,7 +23,10 @@
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
 #include "model/PageGeometry.h"
+#include "model/RowFlow.h"
 #include "platform/system/Folders.h"
+#include "platform/system/StringTable.h"
+#include "support/RecordingPorts.h"
 #include "support/TestFolders.h"
 #include "templates/TemplateFolders.h"
 #include "templates/TemplateInfo.h"
@@ -440,6 +444,111 @@ TEST_F(ShippedTemplates, CameraPicturesLieWhollyInsideTheirPages) {
             core.ShowLayout(nullptr);
             doc.DeleteLayout();
         }
+    }
+}
+
+/// Ten pictures of a camera as picture tools save them: 6000 x 4000 at 300 ppi, each
+/// 508 x 339 mm on paper.
+std::vector<fs::path> WriteTenCameraPictures(const fs::path& folder) {
+    std::vector<fs::path> files;
+    fs::create_directories(folder);
+    for (int i = 0; i < 10; ++i) {
+        test::JpegFixture jpeg;
+        jpeg.width = 6000;
+        jpeg.height = 4000;
+        jpeg.quality = 50;
+        jpeg.densityUnit = 1;
+        jpeg.xDensity = jpeg.yDensity = 300;
+        files.push_back(folder / ("Rolle_" + std::to_string(i + 1) + ".jpg"));
+        test::WriteBytes(files.back(), test::EncodeJpeg(jpeg));
+    }
+    return files;
+}
+
+std::vector<const CImageObj*> ImagesOf(const CLayoutSetting& layout) {
+    std::vector<const CImageObj*> images;
+    for (const CLayoutObj* item = layout.GetFirstItem(); item; item = item->NextItem())
+        if (item->GetKind() == kKindImage) images.push_back(static_cast<const CImageObj*>(item));
+    return images;
+}
+
+/// A roll is one page: Load image fills it and refuses the picture that would need a
+/// second roll, with one message, instead of piling the rest off the roll's end. In
+/// free layout the user places the pictures, and a layout stored with pictures below
+/// its roll still opens.
+TEST_F(ShippedTemplates, ABannerTakesWhatItsRollHoldsAndRefusesTheRest) {
+    const std::vector<fs::path> pictures = WriteTenCameraPictures(root.Path() / "Kamera");
+    TemplateGenerator core;
+    std::string error;
+    ASSERT_TRUE(core.Ready(error)) << error;
+    const fs::path seeded = root.Path() / "user" / "Templates";
+    ASSERT_TRUE(SeedTemplateFolder(ShippedFolder(), seeded));
+    ChosenTemplate dialogs;
+    dialogs.path = seeded / "Banner_Rolle.kqt";
+    ScopedHostService<SettingsDialogs> installDialogs(&dialogs);
+    ChosenPictures chooser;
+    chooser.files = pictures;
+    ScopedHostService<ToolWindows> installChooser(&chooser);
+    test::RecordingMessagePort messages;
+    test::ScopedPorts ports(&messages);
+
+    {
+        SCOPED_TRACE("automatic");
+        CGPDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        CLayoutSetting& layout = *doc.GetLayout();
+        ASSERT_TRUE(layout.GetBanner());
+        ASSERT_FALSE(layout.GetFree());
+        core.ShowLayout(&layout);
+        doc.OnLoadImage();
+        EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_PAGE_COUNT_LIMIT});
+        const std::vector<const CImageObj*> images = ImagesOf(layout);
+        ASSERT_EQ(images.size(), 4u) << "Load image stops at the picture the roll refused";
+        const LayoutRect roll = GetMarginRect(layout);
+        for (size_t i = 0; i < images.size(); ++i) {
+            EXPECT_EQ(images[i]->GetFilePath(), pictures[i]);
+            const LayoutRect r = GetItemRectByKind(*images[i]);
+            EXPECT_TRUE(r.left >= roll.left && r.top >= roll.top && r.right <= roll.right && r.bottom <= roll.bottom)
+                << Describe(*images[i]) << " on a roll of (" << roll.left << ", " << roll.top << ") - ("
+                << roll.right << ", " << roll.bottom << ")";
+        }
+        EXPECT_EQ(layout.GetPageNumber(), 1);
+        core.ShowLayout(nullptr);
+        doc.DeleteLayout();
+    }
+
+    const fs::path stored = root.Path() / "Lang.kqf";
+    {
+        SCOPED_TRACE("free layout");
+        messages.shown.clear();
+        CGPDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        CLayoutSetting& layout = *doc.GetLayout();
+        layout.SetFree(1);
+        core.ShowLayout(&layout);
+        doc.OnLoadImage();
+        EXPECT_TRUE(messages.shown.empty());
+        const std::vector<const CImageObj*> images = ImagesOf(layout);
+        ASSERT_EQ(images.size(), 10u);
+        // Stored as the rows flowed before a roll refused them: six pictures below its end.
+        layout.SetFree(0);
+        FlowImageRows(layout, *images[0], true);
+        ASSERT_GT(images.back()->GetPosition().y, GetPaperSize(layout).y);
+        ASSERT_TRUE(SaveLayoutXml(stored, layout));
+        core.ShowLayout(nullptr);
+        doc.DeleteLayout();
+    }
+
+    {
+        SCOPED_TRACE("stored with more than its roll holds");
+        messages.shown.clear();
+        CGPDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(stored));
+        core.ShowLayout(doc.GetLayout());
+        EXPECT_TRUE(messages.shown.empty());
+        EXPECT_EQ(ImagesOf(*doc.GetLayout()).size(), 10u);
+        core.ShowLayout(nullptr);
+        doc.DeleteLayout();
     }
 }
 

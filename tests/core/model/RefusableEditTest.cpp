@@ -36,20 +36,24 @@ struct Example : TestLayout {
 TEST(RunRefusableEdit, RefusalPutsLayoutAndUndoStateBack) {
     struct Case {
         const char* what;
+        bool banner;
         int16_t pageMax;
         int32_t paperWidth, paperLength;  // printer paper units, for the sheet check
         EditOutcome outcome;
         int message;
     };
     const std::vector<Case> cases = {
-        {"more than the page maximum", 2, 0, 0, EditOutcome::TooLong, 15168},
+        {"more than the page maximum", false, 2, 0, 0, EditOutcome::TooLong, 15168},
+        // A roll is one page: its paper size keeps the rows of a second one off it.
+        {"more than a banner's roll", true, 50, 0, 0, EditOutcome::TooLong, 59450},
         // 3 pages of 13,000 x 13,600 = 530,400,000 > 529,932,300: 90 ppi.
-        {"too much cut-sheet area", 50, 13000, 13600, EditOutcome::TooManySheets, 59450},
+        {"too much cut-sheet area", false, 50, 13000, 13600, EditOutcome::TooManySheets, 59450},
     };
     for (const Case& c : cases)
         for (bool earlierEntry : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.what << (earlierEntry ? ", with an undo entry" : ""));
             Example e;
+            e.layout.SetBanner(c.banner);
             e.layout.SetPageMax(c.pageMax);
             e.layout.SetPaperWidth(c.paperWidth);
             e.layout.SetPaperLength(c.paperLength);
@@ -81,11 +85,13 @@ TEST(RunRefusableEdit, RefusalPutsLayoutAndUndoStateBack) {
 
 TEST(RunRefusableEdit, AnEditThatFitsStandsAndCanBeUndone) {
     struct Case { const char* what; bool banner; int32_t paperLength; };
-    // 3 pages of 13,000 x 13,000 = 507,000,000: 120 ppi. A banner is no cut sheet.
+    // 3 pages of 13,000 x 13,000 = 507,000,000: 120 ppi. A banner is no cut sheet; its
+    // roll is its one page, long enough here for all seven rows.
     for (const Case& c : {Case{"cut sheets within the area", false, 13000}, Case{"banner", true, 13600}}) {
         SCOPED_TRACE(c.what);
         Example e;
         e.layout.SetBanner(c.banner);
+        if (c.banner) e.layout.SetPaper({1200, 3000});
         e.layout.SetPageNum(3);
         e.layout.SetPaperWidth(13000);
         e.layout.SetPaperLength(c.paperLength);

@@ -181,6 +181,31 @@ TEST(Relayout, RefusesMorePagesThanThePageMaximum) {
     }
 }
 
+TEST(Relayout, ABannerIsOnePageThatRowsMayNotPassWhateverItsPageMaximum) {
+    struct Case { const char* what; int32_t free; int16_t pageMax; int images; int result; };
+    // Three rows of three fit above 900; the tenth image opens a row below the roll.
+    for (const Case& c : {Case{"fits", 0, 1, 9, 1}, Case{"one row too many", 0, 1, 10, 0},
+                          Case{"a stored maximum of 50", 0, 50, 10, 0}, Case{"free layout", 1, 1, 10, 1}}) {
+        SCOPED_TRACE(c.what);
+        TestLayout t;
+        t.layout.SetBanner(1);
+        t.layout.SetFree(c.free);
+        t.layout.SetPageMax(c.pageMax);
+        t.layout.SetPageNumber(1);
+        auto images = t.AddImages(c.images);
+        test::RecordingHost host;
+        EXPECT_EQ(Relayout(t.layout), c.result);
+        EXPECT_EQ(t.layout.GetPageNumber(), 1);
+        EXPECT_EQ(RefusedRelayoutMessage(t.layout), 59450);
+        if (c.free) continue;
+        // Rows that stand all lie on the roll.
+        if (!c.result) continue;
+        for (const CImageObj* image : images) EXPECT_LE(image->GetRect().bottom, 900);
+    }
+    TestLayout sheets;
+    EXPECT_EQ(RefusedRelayoutMessage(sheets.layout), 15168);
+}
+
 TEST(Relayout, PageCountIsNotBoundBySixteenBits) {
     TestLayout t(1200, 10, 0);
     t.layout.SetPageMax(32767);
