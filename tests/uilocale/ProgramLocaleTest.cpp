@@ -142,7 +142,9 @@ void CollectTexts(GtkWidget* widget, std::vector<std::string>& out) {
     if (GTK_IS_CONTAINER(widget))
         gtk_container_forall(
             GTK_CONTAINER(widget),
-            [](GtkWidget* child, gpointer texts) { CollectTexts(child, *static_cast<std::vector<std::string>*>(texts)); },
+            [](GtkWidget* child, gpointer texts) {
+                CollectTexts(child, *static_cast<std::vector<std::string>*>(texts));
+            },
             &out);
 }
 

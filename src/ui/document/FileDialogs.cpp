@@ -33,12 +33,12 @@ bool gRelativePreset = false;
 // English, and the document asks about existing files itself. The titles are the ones the
 // system's dialogs have when a program sets none; the toolkit's own prompt is English.
 CFileOpenDlg::CFileOpenDlg(wxWindow* parent, const std::string& tableFilter, const fs::path& folder)
-    : wxFileDialog(parent, Wx(LoadString(IDS_FILE_OPEN_TITLE)), Wx(folder), wxEmptyString, Wx(ToDialogFilter(tableFilter)),
-                   wxFD_OPEN) {}
+    : wxFileDialog(parent, Wx(LoadString(IDS_FILE_OPEN_TITLE)), Wx(folder), wxEmptyString,
+                   Wx(ToDialogFilter(tableFilter)), wxFD_OPEN) {}
 
 CGetImageDlg::CGetImageDlg(wxWindow* parent, const std::string& tableFilter, const fs::path& folder)
-    : wxFileDialog(parent, Wx(LoadString(IDS_FILE_OPEN_TITLE)), Wx(folder), wxEmptyString, Wx(ToDialogFilter(tableFilter)),
-                   wxFD_OPEN | wxFD_MULTIPLE | wxFD_PREVIEW) {}
+    : wxFileDialog(parent, Wx(LoadString(IDS_FILE_OPEN_TITLE)), Wx(folder), wxEmptyString,
+                   Wx(ToDialogFilter(tableFilter)), wxFD_OPEN | wxFD_MULTIPLE | wxFD_PREVIEW) {}
 
 std::vector<fs::path> CGetImageDlg::ChosenPaths() const {
     wxArrayString paths;
