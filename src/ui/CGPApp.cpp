@@ -8,6 +8,7 @@
 #include <wx/display.h>
 #include <wx/docview.h>
 #include <wx/image.h>
+#include <wx/translation.h>
 
 #include "app/AppCore.h"
 #include "app/StartupBindings.h"
@@ -71,6 +72,14 @@ std::vector<vx::ScreenRect> DisplayRects() {
     return rects;
 }
 
+// The toolkit's own titles, buttons and messages in the user's language. Its catalogue
+// alone, without wxLocale, which would set LC_NUMERIC from the environment as well.
+void LoadToolkitTranslations() {
+    auto* translations = new wxTranslations;  // wx owns it from Set on
+    wxTranslations::Set(translations);
+    translations->AddStdCatalog();
+}
+
 wxSize PrimaryDisplaySize() {
     const int index = wxDisplay::GetFromPoint(wxPoint(0, 0));
     wxDisplay display(index == wxNOT_FOUND ? 0u : unsigned(index));
@@ -85,6 +94,7 @@ CGPApp::~CGPApp() = default;
 bool CGPApp::OnInit() {
     SetAppName("VellicorEX");
     vx::SetUpProcessLocale();
+    LoadToolkitTranslations();
     wxInitAllImageHandlers();
     vx::FillSystemColours();
     // The layout model measures free text with the engine the view draws it with.

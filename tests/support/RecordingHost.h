@@ -23,6 +23,7 @@ struct RecordingLayoutView : LayoutView {
     std::vector<int> pagesSet;
     int invalidations = 0;
     int updates = 0;
+    int focusTaken = 0;
 
     int GetCurrentPage() const override { return currentPage; }
     void SetCurrentPage(int index) override {
@@ -36,6 +37,7 @@ struct RecordingLayoutView : LayoutView {
     void Invalidate() override { ++invalidations; }
     void Update() override { ++updates; }
     void SetupObjectTracker(const CLayoutObj& item) override { tracked.push_back(&item); }
+    void TakeFocus() override { ++focusTaken; }
 };
 
 struct RecordingPrintSettingsPane : PrintSettingsPane {

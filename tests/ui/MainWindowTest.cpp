@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <wx/accel.h>
@@ -230,6 +231,105 @@ TEST_F(MainWindow, KeysOfTheCommandsAreTheMenuAccelerators) {
         const std::pair<int, int> key{accel->GetFlags(), accel->GetKeyCode()};
         EXPECT_EQ(std::count(seen.begin(), seen.end(), key), 0) << e.text;
         seen.push_back(key);
+    }
+}
+
+/// A text of the menus: the item of a command (level 0), or the submenu that many levels
+/// above it.
+struct MenuText {
+    int command;
+    int level;
+    const char* text;
+    bool changes = false;  // the program puts a text of the item's state in its place
+};
+
+/// The label of the item level steps up from command's item in bar; empty when missing.
+std::string LabelAbove(wxMenuBar* bar, int command, int level) {
+    wxMenu* menu = nullptr;
+    wxMenuItem* item = bar->FindItem(vx::ToWxId(command), &menu);
+    for (int l = 0; item && l < level; ++l) {
+        wxMenu* parent = menu->GetParent();
+        item = nullptr;
+        if (!parent) break;
+        for (wxMenuItem* candidate : parent->GetMenuItems())
+            if (candidate->GetSubMenu() == menu) item = candidate;
+        menu = parent;
+    }
+    return item ? std::string(item->GetItemLabel().utf8_str()) : std::string();
+}
+
+// Every text with its access key and accelerator that the menu tables of the design give,
+// in the menus as built and in the running window's menu bar.
+TEST_F(MainWindow, MenuTextsAndAccessKeysAreTheDesignsOwn) {
+    const MenuText texts[] = {
+        {57600, 0, "Neu(&N)...\tCtrl+N"}, {57601, 0, "Öffnen(&O)...\tCtrl+O"},
+        {32805, 0, "Vorlage speichern unter(&E)..."}, {32807, 0, "Druckvoreinstellungen(&F)..."},
+        {57607, 0, "Jetzt drucken(&P)\tCtrl+P"},
+        {32811, 0, "Druckertreiber-Einstellungen vornehmen und dann drucken(&D)..."},
+        {57665, 0, "Beenden Vellicor EX(&Q)\tCtrl+Q"},
+        {57643, 0, "Rückgängig(&U)\tCtrl+Z"}, {57635, 0, "Ausschneiden(&T)\tCtrl+X"},
+        {57634, 0, "Kopieren(&C)\tCtrl+C"}, {57637, 0, "Einfügen(&P)\tCtrl+V"}, {57632, 0, "Löschen(&D)\tDel"},
+        {32851, 0, "Duplizieren(&L)\tCtrl+D"}, {32857, 0, "Duplizieren(mehrfach)(&M)...\tCtrl+Shift+D"},
+        {32852, 1, "Markieren(&S)"}, {32852, 0, "Alle(&A)\tCtrl+A"}, {32858, 0, "Alle Bilder(&I)"},
+        {32853, 0, "Alle Bilder auf Seite(&P)"}, {32854, 0, "Alle Bilder im Ordner(&F)"},
+        {32859, 0, "Jeden freien Text(&T)"}, {32860, 0, "Alle freien Linien(&L)"}, {32855, 0, "Umkehren(&V)"},
+        {32856, 0, "Markierung aufheben(&D)"},
+        {32900, 0, "Automatisches Layout(&A)"}, {32901, 0, "Freies Layout(&F)"},
+        {32863, 0, "Vor aktueller Seite(&F)"}, {32865, 0, "Nach aktueller Seite(&B)"}, {32867, 0, "Seite löschen(&E)"},
+        {32902, 0, "Bildausrichtung(&A)..."}, {32926, 0, "Seitenränder(&P)..."},
+        {32924, 1, "Hintergrundfarbe(B)..."}, {32924, 0, "Schwarz(&B)"}, {32923, 0, "Weiß(&W)"},
+        {32925, 0, "Andere(&O)..."}, {32914, 0, "Schneidlinien(&C)..."}, {32919, 0, "Kopf-/Fußzeile(&H)..."},
+        {32922, 0, "Bildstempel(&T)..."}, {33303, 0, "Raster anzeigen(&G)\tCtrl+G", true},
+        {33304, 0, "Am Raster ausrichten"}, {33909, 0, "Vom Raster lösen"},
+        {32903, 1, "Sortiere (&S)"}, {32903, 0, "Dateiname(&F)"}, {32904, 0, "Ordnername(&L)"},
+        {32905, 0, "Erstelldatum(&C)"}, {32906, 0, "Änderungsdatum(&M)"}, {32907, 0, "Breite(&W)"},
+        {32908, 0, "Höhe(&H)"}, {32910, 0, "Dateityp(&T)"}, {32911, 0, "Dateigröße(&S)"},
+        {32921, 0, "Umgekehrte Reihenfolge(&R)"}, {32808, 0, "Management Ausgabefarben(&M)..."},
+        {32915, 0, "Auf oberste Ebene(&T)\tShift+Ctrl+]"}, {32916, 0, "Eine Ebene nach vorne(&F)\tCtrl+]"},
+        {32917, 0, "Eine Ebene nach hinten(&B)\tCtrl+["}, {32918, 0, "Auf unterste Ebene(&O)\tShift+Ctrl+["},
+        {33100, 0, "Größe(&S)..."}, {33101, 0, "Zuschneiden(&O)..."}, {33600, 0, "Farbtönung(&T)..."},
+        {33103, 0, "Beschriftungen(&L)..."}, {33104, 0, "Bildunter-/überschrift(&C)..."},
+        {33200, 0, "180 Grad"}, {33201, 0, "90 Grad rechts"}, {33202, 0, "90 Grad links"},
+        {33209, 0, "Horizontal kippen"}, {33210, 0, "Vertikal kippen"}, {33207, 0, "Ursprüngliche Ausrichtung "},
+        {33212, 0, "Bild mit Rahmen drehen"}, {33908, 0, "Bild im Rahmen drehen"},
+        {33002, 0, "Bild ersetzen(&R)..."}, {33211, 0, "Management Bildfarben(&M)..."},
+        {33601, 0, "Farbangepasste Ansicht(&V)"},
+        {33003, 0, "Freien Text einfügen(&T)...\tCtrl+T"}, {33004, 0, "Freien Text bearbeiten(&E)..."},
+        {33005, 0, "Freie Linie einfügen(&L)...\tCtrl+L"}, {33006, 0, "Freie Linie bearbeiten(&F)..."},
+        {33000, 1, "Bildvoreinstellungen(&P)"}, {33000, 0, "Größe(&S)..."}, {33008, 0, "Beschriftungen(&L)..."},
+        {33007, 0, "Bildunter-/überschrift(&C)..."}, {33009, 0, "Management Eingabefarben(&M)..."},
+        {32802, 0, "Voreinstellungen: Anwendung(&L)..."}, {32806, 0, "Vorlagen organisieren(&G)..."},
+        {33614, 0, "Autom. Drehung(&R)..."},
+        {33300, 0, "Vergrößern(&I)\tCtrl++"}, {33301, 0, "Verkleinern(&O)\tCtrl+-"},
+        {33302, 0, "An Fenster anpassen(&F)"}, {33305, 0, "Erste Seite(&F)\tCtrl+Home"},
+        {33306, 0, "Vorhergehende Seite(&P)\tCtrl+PgUp"}, {33307, 0, "Nächste Seite(&N)\tCtrl+PgDn"},
+        {33308, 0, "Letzte Seite(&L)\tCtrl+End"}, {33313, 0, "Angegebene Seite(&S)...\tCtrl+J"},
+        {33311, 0, "Lineal anzeigen(&R)\tCtrl+R", true}, {33312, 0, "Layoutmenü anzeigen(&A)", true},
+        {33309, 0, "Druckränder anzeigen(&M)", true}, {33310, 0, "Seitenränder anzeigen(&P)", true},
+        {33605, 0, "Bildvorschau anzeigen(&P)", true}, {33604, 0, "Bildinformation anzeigen(&I)", true},
+        {33401, 0, "Direktdruckfenster anzeigen(&D)", true},
+        {33500, 0, "TEVRA Vellicor EX Benutzerhandbuch(&U)"}, {57664, 0, "Über Vellicor EX(&A)"},
+    };
+    std::unique_ptr<wxMenuBar> built(vx::BuildMenuBar());
+    wxMenuBar* running = Frame()->GetMenuBar();
+    ASSERT_NE(running, nullptr);
+    Frame()->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    running->UpdateMenus();
+    for (const MenuText& t : texts) {
+        SCOPED_TRACE(t.text);
+        EXPECT_EQ(LabelAbove(built.get(), t.command, t.level), t.text);
+        if (!t.changes) {
+            EXPECT_EQ(LabelAbove(running, t.command, t.level), t.text);
+        }
+    }
+    // The edit entries of the free-line and free-text menus.
+    for (auto [menuId, command, text] : {std::tuple{205, 33006, "Freie Linie bearbeiten..."},
+                                         std::tuple{206, 33004, "Freien Text bearbeiten..."}}) {
+        std::unique_ptr<wxMenu> menu(vx::BuildMenu(menuId));
+        ASSERT_NE(menu, nullptr);
+        wxMenuItem* item = menu->FindItem(vx::ToWxId(command));
+        ASSERT_NE(item, nullptr) << text;
+        EXPECT_EQ(std::string(item->GetItemLabel().utf8_str()), text);
     }
 }
 

@@ -1,8 +1,9 @@
 // The program started under a German environment: the toolkit's own texts (its file
-// dialogs' buttons and places) come out German, while every number the program formats
-// and parses reads as it does under "C".
+// dialogs' buttons and places, its titles and messages) come out German, while every
+// number the program formats and parses reads as it does under "C".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -10,21 +11,29 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glib.h>
+#include <gtk/gtk.h>
 #include <locale.h>
 
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/string.h>
 
 #include "ui/support/ProgramRun.h"
+#include "host/DocumentServices.h"
+#include "host/HostService.h"
 #include "platform/system/CLocale.h"
+#include "platform/system/Folders.h"
 #include "platform/system/Format.h"
 #include "platform/system/Numbers.h"
 #include "ui/CGPApp.h"
 #include "ui/CMainFrame.h"
+#include "ui/document/WxSettingsDialogs.h"
+#include "ui/shell/CommandIds.h"
 
 namespace fs = std::filesystem;
 
@@ -65,15 +74,21 @@ protected:
         env.push_back(std::make_unique<ScopedEnv>("LANG", kGerman));
         // The file chooser keeps its settings in memory, not in the user's.
         env.push_back(std::make_unique<ScopedEnv>("GSETTINGS_BACKEND", "memory"));
-        run = new ProgramRun();
+        dialogs = new WxSettingsDialogs;
+        ProgramRun::Setup setup;
+        setup.dialogs = dialogs;
+        run = new ProgramRun(setup);
     }
     static void TearDownTestSuite() {
         delete run;
         run = nullptr;
+        delete dialogs;
+        dialogs = nullptr;
         env.clear();
     }
 
     static inline ProgramRun* run = nullptr;
+    static inline WxSettingsDialogs* dialogs = nullptr;
     static inline std::vector<std::unique_ptr<ScopedEnv>> env;
 };
 
@@ -116,6 +131,116 @@ TEST_F(ProgramLocale, TheToolkitSpeaksGermanAndNumbersStayAsUnderC) {
     Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()), "ui-file-dialog-german.png");
     dialog.Hide();
     Settle(5);
+}
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+/// The texts of the visible labels in a native dialog's widgets, buttons' included.
+void CollectTexts(GtkWidget* widget, std::vector<std::string>& out) {
+    if (!gtk_widget_get_visible(widget)) return;
+    if (GTK_IS_LABEL(widget)) out.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer texts) {
+                CollectTexts(child, *static_cast<std::vector<std::string>*>(texts));
+            },
+            &out);
+}
+
+/// The run's dialogs answered by the run's hook, while the main window's title is read
+/// when the template chooser opens.
+struct TitleAtChooser : SettingsDialogs {
+    SettingsDialogs* run = nullptr;
+    std::string title;
+    bool Has(Dialog dialog) override { return run->Has(dialog); }
+    bool RunAutoRotate(CLayoutSetting& layout) override { return run->RunAutoRotate(layout); }
+    std::optional<fs::path> ChooseTemplate() override {
+        // The main window renews its title at idle time, as it does behind the open chooser.
+        wxTheApp->ProcessIdle();
+        title = Utf8(CMainFrame::Get()->GetTitle());
+        return run->ChooseTemplate();
+    }
+};
+
+// What a German user meets of the toolkit's own texts: the titles and buttons of the file
+// and colour dialogs, the main window's title while the template chooser is open, and the
+// message of the user manual without a browser (the test machine has none).
+TEST_F(ProgramLocale, TheToolkitsTitlesButtonsAndMessagesAreGerman) {
+    ASSERT_TRUE(run->Started());
+    struct Seen {
+        std::string title, message;
+        std::vector<std::string> texts;
+    };
+    std::vector<Seen> seen;
+    struct Unhook {
+        ~Unhook() { run->Hook().answer = nullptr; }
+    } unhook;
+    int shots = 0;
+    run->Hook().answer = [&seen, &shots](wxDialog& dialog) -> std::optional<int> {
+        if (auto* message = dynamic_cast<wxMessageDialog*>(&dialog)) {
+            seen.push_back({Utf8(message->GetTitle()), Utf8(message->GetMessage()), {}});
+            return std::nullopt;  // the run's own answer
+        }
+        // A native dialog: shown for a look and read from its widgets, then cancelled.
+        dialog.Show();
+        Settle(40);
+        Seen s;
+        GtkWidget* widget = dialog.GetHandle();
+        s.title = gtk_window_get_title(GTK_WINDOW(widget)) ? gtk_window_get_title(GTK_WINDOW(widget)) : "";
+        CollectTexts(widget, s.texts);
+        seen.push_back(s);
+        Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()), "ui-german-dialog-" + std::to_string(++shots) + ".png");
+        dialog.Hide();
+        Settle(5);
+        return wxID_CANCEL;
+    };
+    // What the toolkits would show untranslated.
+    const std::vector<std::string> english = {
+        "Select a file", "Choose colour", "Cancel", "Open", "Save", "Select", "Custom", "Size", "Modified",
+        "Recent", "Other Locations", "Type", "Home", "Failed",
+    };
+    struct Row {
+        const char* what;
+        int command;
+        std::string title, message;
+        std::vector<std::string> buttons;
+    };
+    const std::string manual = "file://" + (DataFolder() / "help" / "index.htm").string();
+    const std::vector<Row> rows = {
+        {"open", kCmdOpen, "Öffnen", "", {"Abbrechen", "Öffnen"}},
+        {"save as", kCmdSaveAs, "Speichern unter", "", {"Abbrechen", "Speichern"}},
+        {"load image", kCmdLoadImage, "Öffnen", "", {"Abbrechen", "Öffnen"}},
+        {"other background colour", 32925, "Farbe wählen", "", {"Abbrechen", "Auswählen"}},
+        {"user manual", kCmdManual, "VellicorEX Fehler",
+         "Konnte die URL „" + manual + "“ nicht im voreingestellten Browser öffnen.", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        seen.clear();
+        MenuCommand(row.command);
+        // Logged errors are shown at idle time, as the main loop does.
+        wxTheApp->ProcessIdle();
+        Settle(20);
+        ASSERT_EQ(seen.size(), 1u) << (seen.empty() ? "" : seen.back().title);
+        const Seen& s = seen[0];
+        EXPECT_EQ(s.title, row.title);
+        EXPECT_EQ(s.message.substr(0, row.message.size()), row.message) << s.message;
+        for (const std::string& button : row.buttons)
+            EXPECT_NE(std::find(s.texts.begin(), s.texts.end(), button), s.texts.end()) << button;
+        for (const std::string& text : s.texts)
+            EXPECT_EQ(std::find(english.begin(), english.end(), text), english.end()) << text;
+    }
+
+    TitleAtChooser chooser;
+    chooser.run = HostService<SettingsDialogs>();
+    ASSERT_NE(chooser.run, nullptr);
+    {
+        ScopedHostService<SettingsDialogs> install(&chooser);
+        MenuCommand(kCmdNew);
+        Settle(20);
+    }
+    EXPECT_EQ(chooser.title, "TEVRA Vellicor EX - Unbenannt");
 }
 
 }  // namespace

@@ -54,6 +54,8 @@ public:
     virtual void Update() = 0;
     /// Puts the selection tracker over item at the current zoom and redraws its area.
     virtual void SetupObjectTracker(const CLayoutObj& item) = 0;
+    /// Gives the view's window the keyboard focus.
+    virtual void TakeFocus() {}
     /// The view's command handlers, which the document forwards to; null while the view
     /// has none.
     virtual LayoutViewCommands* Commands() { return nullptr; }

@@ -1,5 +1,8 @@
 #include "printing/PrintSettingsChanges.h"
 
+#include "host/HostService.h"
+#include "host/LayoutView.h"
+#include "host/Shell.h"
 #include "model/CLayoutSetting.h"
 #include "platform/system/Ports.h"
 #include "platform/system/StringTable.h"
@@ -24,7 +27,11 @@ int32_t Current(const CLayoutSetting& layout, PaneOption option) {
 
 bool ConfirmAutoRearrange(const CLayoutSetting& layout) {
     if (!layout.GetFirstItem() || layout.GetFree() != 0) return true;
-    return Messages().Show(IDS_AUTO_REARRANGE, {}, Icon::Warning, Buttons::YesNo) == kIdYes;
+    if (Messages().Show(IDS_AUTO_REARRANGE, {}, Icon::Warning, Buttons::YesNo) != kIdYes) return false;
+    // The user watches the pictures move: the keys go to the layout, not to the pane.
+    if (Shell* shell = HostService<Shell>())
+        if (LayoutView* view = shell->GetLayoutView()) view->TakeFocus();
+    return true;
 }
 
 PrintSettingsChanges::PrintSettingsChanges(CPrinterManager& manager, TemplateMarksPort& marks, Hooks hooks)

@@ -30,14 +30,15 @@ bool gRelativePreset = false;
 }  // namespace
 
 // wxFD_FILE_MUST_EXIST and wxFD_OVERWRITE_PROMPT stay off: the toolkit would answer in
-// English, and the document asks about existing files itself.
+// English, and the document asks about existing files itself. The titles are the ones the
+// system's dialogs have when a program sets none; the toolkit's own prompt is English.
 CFileOpenDlg::CFileOpenDlg(wxWindow* parent, const std::string& tableFilter, const fs::path& folder)
-    : wxFileDialog(parent, wxFileSelectorPromptStr, Wx(folder), wxEmptyString, Wx(ToDialogFilter(tableFilter)),
-                   wxFD_OPEN) {}
+    : wxFileDialog(parent, Wx(LoadString(IDS_FILE_OPEN_TITLE)), Wx(folder), wxEmptyString,
+                   Wx(ToDialogFilter(tableFilter)), wxFD_OPEN) {}
 
 CGetImageDlg::CGetImageDlg(wxWindow* parent, const std::string& tableFilter, const fs::path& folder)
-    : wxFileDialog(parent, wxFileSelectorPromptStr, Wx(folder), wxEmptyString, Wx(ToDialogFilter(tableFilter)),
-                   wxFD_OPEN | wxFD_MULTIPLE | wxFD_PREVIEW) {}
+    : wxFileDialog(parent, Wx(LoadString(IDS_FILE_OPEN_TITLE)), Wx(folder), wxEmptyString,
+                   Wx(ToDialogFilter(tableFilter)), wxFD_OPEN | wxFD_MULTIPLE | wxFD_PREVIEW) {}
 
 std::vector<fs::path> CGetImageDlg::ChosenPaths() const {
     wxArrayString paths;
@@ -48,7 +49,7 @@ std::vector<fs::path> CGetImageDlg::ChosenPaths() const {
 }
 
 CSaveLayoutDlg::CSaveLayoutDlg(wxWindow* parent, const fs::path& folder, const std::string& fileName, bool relative)
-    : wxFileDialog(parent, wxFileSelectorPromptStr, Wx(folder), Wx(fileName),
+    : wxFileDialog(parent, Wx(LoadString(IDS_FILE_SAVE_AS_TITLE)), Wx(folder), Wx(fileName),
                    Wx(ToDialogFilter(LoadString(IDS_LAYOUT_FILTER))), wxFD_SAVE),
       mRelative(relative) {
     gRelativePreset = relative;

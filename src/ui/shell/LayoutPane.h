@@ -28,6 +28,7 @@ public:
     void Invalidate() override { Core().Invalidate(); }
     void Update() override { Core().Update(); }
     void SetupObjectTracker(const CLayoutObj& item) override { Core().SetupObjectTracker(item); }
+    void TakeFocus() override { SetFocus(); }
     LayoutViewCommands* Commands() override { return &Core(); }
 
 private:

@@ -3,6 +3,7 @@
 #include "PrinterTestSupport.h"
 #include "platform/system/StringTable.h"
 #include "printing/PrintSettingsChanges.h"
+#include "support/RecordingHost.h"
 #include "support/RecordingPorts.h"
 
 namespace vx::test {
@@ -63,28 +64,31 @@ TEST(PrintSettingsChanges, TheSameValueDoesNothing) {
     t.ExpectUnchanged();
 }
 
-// Question 10428 comes only for an automatic layout with items; "Nein" puts all back.
+// Question 10428 comes only for an automatic layout with items; "Ja" hands the keys to
+// the layout view, "Nein" puts all back.
 TEST(PrintSettingsChanges, RearrangementIsAskedAndNoRollsBack) {
     struct Case {
         const char* what;
         int images;
         bool free;
         int answer;
-        bool asked, stands;
+        bool asked, stands, focused;
     };
     const Case cases[] = {
-        {"items, yes", 3, false, kIdYes, true, true},
-        {"items, no", 3, false, kIdNo, true, false},
-        {"empty", 0, false, kIdNo, false, true},
-        {"free", 3, true, kIdNo, false, true},
+        {"items, yes", 3, false, kIdYes, true, true, true},
+        {"items, no", 3, false, kIdNo, true, false, false},
+        {"empty", 0, false, kIdNo, false, true, false},
+        {"free", 3, true, kIdNo, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ChangeFixture t(c.images, c.free);
+        RecordingHost host;
         t.messages.answer = c.answer;
         auto changes = t.Changes();
         EXPECT_EQ(changes.ApplyOption(PaneOption::Orientation, 2), c.stands);
         EXPECT_EQ(t.messages.Ids(), c.asked ? std::vector<int>{IDS_AUTO_REARRANGE} : std::vector<int>{});
+        EXPECT_EQ(host.view.focusTaken, c.focused ? 1 : 0);
         if (c.stands) {
             EXPECT_EQ(t.layout->GetOrientation(), 2);
             EXPECT_EQ(t.rows, std::vector<int>{7});

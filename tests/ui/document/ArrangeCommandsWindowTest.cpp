@@ -11,6 +11,7 @@
 #include <wx/colordlg.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 #include "ui/support/RunningProgramTest.h"
 #include "app/AppCore.h"
@@ -23,10 +24,13 @@
 #include "model/CLayoutSetting.h"
 #include "model/Relayout.h"
 #include "model/UndoStore.h"
+#include "platform/system/StringTable.h"
+#include "printing/PrintPaneSections.h"
 #include "ui/CGPApp.h"
 #include "ui/CMainFrame.h"
 #include "ui/document/GPDocument.h"
 #include "ui/document/WxSettingsDialogs.h"
+#include "ui/printpane/CMainFormView.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/GPView.h"
@@ -280,6 +284,36 @@ TEST_F(ArrangeCommandsWindow, MenuCommandsChangeTheLayoutAndWhatTheWindowShows) 
     EXPECT_EQ(App().Core()->GetUndoStore().GetLastUndoCode(), 14);
     shot = Shot("8-to-front.png");
     EXPECT_TRUE(Near(shot, overlap, 30, 170, 60, 40)) << Rgb(shot, overlap);
+}
+
+// A click on the other orientation button of the print-settings pane asks question 10428;
+// after "Ja" the keys go to the layout view, where the pictures are being re-arranged.
+TEST_F(ArrangeCommandsWindow, YesToRearrangingGivesTheKeysToTheLayoutView) {
+    if (Images().empty()) {
+        const fs::path c = run->Root() / "c.jpg";
+        vx::test::WriteBytes(c, Jpeg(600, 400, 200, 60, 40));
+        ASSERT_EQ(doc->Core().AddImageFile(c), 1);
+    }
+    layout->SetFree(0);
+    ASSERT_EQ(vx::Relayout(*layout), 1);
+    auto* form = dynamic_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->IsShownOnScreen());
+    const int16_t orientation = layout->GetOrientation();
+    wxWindow* button = form->PaneControl(orientation == 1 ? vx::kPaneLandscape : vx::kPanePortrait);
+    ASSERT_TRUE(button->IsShownOnScreen());
+    hook->shown.clear();
+
+    wxUIActionSimulator sim;
+    sim.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
+    Settle();
+    sim.MouseClick();
+    Settle(20);
+    ASSERT_EQ(hook->shown, std::vector<std::string>{vx::LoadString(vx::IDS_AUTO_REARRANGE)});
+    EXPECT_NE(layout->GetOrientation(), orientation) << "Ja lets the change stand";
+    wxWindow* focus = wxWindow::FindFocus();
+    EXPECT_EQ(focus, static_cast<wxWindow*>(pane)) << (focus ? focus->GetClassInfo()->GetClassName() : L"none");
+    Shot("10-rearranged.png");
 }
 
 TEST_F(ArrangeCommandsWindow, PresetSizeWithoutADocumentIsTheMainWindows) {
