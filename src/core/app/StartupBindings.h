@@ -22,7 +22,7 @@ struct HostBindingPorts {
     gfx::TextMeasurer* textMeasurer = nullptr;
     BusyIndicator* busy = nullptr;
     /// The monitor profile chosen (empty: none); used when settings is null.
-    std::function<std::string()> monitorProfile;
+    std::function<std::string()> monitorProfile = {};
     /// The settings store whose "Settings"/"MonitorProfile" names the monitor's profile
     /// (empty: none chosen); it must outlive the bindings.
     SettingsStore* settings = nullptr;
