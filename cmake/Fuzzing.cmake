@@ -3,6 +3,7 @@
 # memory errors are caught as well:
 #   cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang-14 \
 #         -DCMAKE_CXX_COMPILER=clang++-14 -DVX_FUZZ=ON -DVX_SANITIZE=ON -DVX_BUILD_UI=OFF
+# scripts/test builds the target vx_fuzz_targets so (every fuzz target, not run).
 option(VX_FUZZ "Build the libFuzzer targets in tests/fuzz (needs clang)" OFF)
 if(VX_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR NOT CMAKE_C_COMPILER_ID MATCHES "Clang")

@@ -26,7 +26,7 @@ struct HostBindingPorts {
     /// The question about a picture file that a layout names and that is missing.
     ImageNotFoundPrompt* imageNotFound = nullptr;
     /// The monitor profile chosen (empty: none); used when settings is null.
-    std::function<std::string()> monitorProfile;
+    std::function<std::string()> monitorProfile = {};
     /// The settings store whose "Settings"/"MonitorProfile" names the monitor's profile
     /// (empty: none chosen); it must outlive the bindings.
     SettingsStore* settings = nullptr;

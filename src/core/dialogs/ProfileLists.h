@@ -26,10 +26,13 @@ public:
     const ProfileEntry& At(size_t index) const { return mEntries.at(index); }
     const std::vector<ProfileEntry>& Entries() const { return mEntries; }
 
-    /// Appends an entry, its texts copied or moved straight into place.
+    /// Appends an entry, its texts copied or moved in.
     template <class Description, class Name>
     void Add(Description&& description, Name&& fileName) {
-        mEntries.emplace_back(std::forward<Description>(description), std::forward<Name>(fileName));
+        // Braces, not emplace_back's parentheses: clang before 16 cannot make an
+        // aggregate from parentheses.
+        mEntries.push_back(ProfileEntry{std::string(std::forward<Description>(description)),
+                                        std::string(std::forward<Name>(fileName))});
     }
     void Reserve(size_t count) { mEntries.reserve(count); }
     void SetDescription(size_t index, std::string description) { mEntries.at(index).description = std::move(description); }

@@ -22,8 +22,8 @@ struct XmlScope {
     CImageObj* image = nullptr;  // "BaseImage" in the layout element, the item in image elements
     CTextObj* text = nullptr;
     CLineObj* line = nullptr;
-    int language = 9;                    // which Comment element is written and read
-    std::filesystem::path documentPath;  // the file written or read (relative paths)
+    int language = 9;                         // which Comment element is written and read
+    std::filesystem::path documentPath = {};  // the file written or read (relative paths)
 };
 
 /// The record an element's value lives in.

@@ -32,7 +32,6 @@ constexpr int kDirectPrintLockOwner = 2;
 // Pages rendered at this many pixels per inch or fewer print coarser than laid out.
 constexpr int32_t kReducedResolution = 120;
 constexpr auto kLockRetryDelay = std::chrono::milliseconds(100);
-constexpr int16_t kColourBlack = 1, kColourGreyvance = 256;
 
 void ShowError(int id, Args args = {}) { Messages().Show(id, args, Icon::Error, Buttons::Ok); }
 

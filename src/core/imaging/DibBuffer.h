@@ -58,11 +58,12 @@ public:
 private:
     DibBuffer() = default;
 
-    uint8_t mReserved0[16];
+    // The reserved bytes only hold the header's fields at their places; nothing reads them.
+    [[maybe_unused]] uint8_t mReserved0[16];
     Rect16 mRect;
-    uint8_t mReserved1[84];
+    [[maybe_unused]] uint8_t mReserved1[84];
     uint8_t mNotOwned;
-    uint8_t mReserved2[3];
+    [[maybe_unused]] uint8_t mReserved2[3];
 };
 static_assert(sizeof(DibBuffer) == DibBuffer::kPrivateHeaderBytes);
 

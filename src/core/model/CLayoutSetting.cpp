@@ -154,6 +154,10 @@ void CLayoutSetting::CopyFrom(const CLayoutSetting& source, bool copyLink, bool 
     Properties().CopyAll(*this, source, keepLocal);
 }
 
+void CLayoutSetting::CopyFrom(const CObjNode& source, bool copyLink) {
+    CopyFrom(CopySourceAs<CLayoutSetting>(source), copyLink, false, false);
+}
+
 std::unique_ptr<CLayoutObj> CLayoutSetting::CopyChild(const CLayoutObj& source, bool keepIds,
                                                       const ItemFactory& factory) {
     std::unique_ptr<CLayoutObj> copy = factory.Create(source.GetKind(), source.GetName());

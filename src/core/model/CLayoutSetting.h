@@ -178,6 +178,9 @@ public:
     /// target's children are freed. The input resolution is never copied. Strong
     /// guarantee: when a text copy throws, the target is unchanged.
     void CopyFrom(const CLayoutSetting& source, bool copyLink, bool freeFirst, bool keepLocal);
+    /// The copy above without freeFirst and keepLocal, for a copy through the base class;
+    /// a source of another class is refused (std::invalid_argument).
+    void CopyFrom(const CObjNode& source, bool copyLink) override;
 
     /// Makes this layout a full copy of source keeping its local settings: settings,
     /// the ViewStateBlock's values (into this layout's block, made when missing; kept

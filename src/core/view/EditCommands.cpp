@@ -42,11 +42,6 @@ AppPreferences* Preferences() {
     return app ? &app->Preferences() : nullptr;
 }
 
-bool PreviewWindowShown() {
-    const AppPreferences* p = Preferences();
-    return p && p->imagePreviewWindow;
-}
-
 bool HasKind(const CLayoutSetting& layout, int kind) {
     return CountObjectsOfKind(layout.ItemListHead(), kind) > 0;
 }

@@ -37,10 +37,10 @@ void CArrowSpin::OnPaint(wxPaintEvent&) {
     const wxSize size = GetClientSize();
     const int half = size.y / 2;
     wxRendererNative& renderer = wxRendererNative::Get();
-    const int disabled = IsEnabled() ? 0 : wxCONTROL_DISABLED;
+    const int disabled = IsEnabled() ? 0 : int(wxCONTROL_DISABLED);
     const wxRect upper(0, 0, size.x, half), lower(0, half, size.x, size.y - half);
-    renderer.DrawPushButton(this, dc, upper, disabled | (mPressed > 0 ? wxCONTROL_PRESSED : 0));
-    renderer.DrawPushButton(this, dc, lower, disabled | (mPressed < 0 ? wxCONTROL_PRESSED : 0));
+    renderer.DrawPushButton(this, dc, upper, disabled | (mPressed > 0 ? int(wxCONTROL_PRESSED) : 0));
+    renderer.DrawPushButton(this, dc, lower, disabled | (mPressed < 0 ? int(wxCONTROL_PRESSED) : 0));
     const wxColour ink = wxSystemSettings::GetColour(IsEnabled() ? wxSYS_COLOUR_BTNTEXT : wxSYS_COLOUR_GRAYTEXT);
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(ink));

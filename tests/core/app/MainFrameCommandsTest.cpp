@@ -245,7 +245,7 @@ TEST(MainFrameCommands, EditChangesTheChosenItemAsOneUndoStep) {
         EXPECT_EQ(f.layout->GetDirty(), 1);
         EXPECT_EQ(f.status.updates.back().code, 1);
         ASSERT_EQ(f.layout->GetFirstItem(), item) << "kept";
-        if (c.command == 33004) EXPECT_EQ(static_cast<CTextObj*>(item)->GetText(), "Geändert");
+        if (c.command == 33004) { EXPECT_EQ(static_cast<CTextObj*>(item)->GetText(), "Geändert"); }
     }
 }
 

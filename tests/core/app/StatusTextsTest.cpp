@@ -95,7 +95,7 @@ TEST(StatusTexts, WithoutALayoutNothingChanges) {
     EXPECT_FALSE(u.message);
     EXPECT_FALSE(u.quickPrintState);
     CLayoutSetting noBlock(true);
-    if (!noBlock.GetViewState()) EXPECT_FALSE(FormatStatusUpdate(kStatusReady, {}, &noBlock, true).message);
+    if (!noBlock.GetViewState()) { EXPECT_FALSE(FormatStatusUpdate(kStatusReady, {}, &noBlock, true).message); }
 }
 
 }  // namespace

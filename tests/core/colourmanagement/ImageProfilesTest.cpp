@@ -102,6 +102,7 @@ TEST(ImageProfiles, AskTheImportersForTheirTypes) {
 TEST(ImageProfiles, ADamagedProfileHasNoDescription) {
     test::TestRoot root;
     Bytes damaged = test::DescribedSrgb("Damaged");
+    ASSERT_GT(damaged.size(), 40u);
     damaged.resize(damaged.size() - 40);
     const fs::path path = root.Path() / "damaged.tif";
     test::WriteBytes(path, TiffWithProfile(damaged));

@@ -85,13 +85,13 @@ TEST(CCropTracker, KeepsTheFrameInsideItsBoundsAtItsRatioAndMinimum) {
         tracker.SetMinSize(10, 10);
         edits.width = c.ratioW;
         edits.height = c.ratioH;
-        if (c.lock) ASSERT_TRUE(tracker.SetAspectLock(true));
+        if (c.lock) { ASSERT_TRUE(tracker.SetAspectLock(true)); }
         edits.width = edits.height = -1;
         c.act(tracker);
         EXPECT_EQ(tracker.Rect(), c.expected) << tracker.Rect().left << ',' << tracker.Rect().top << ','
                                               << tracker.Rect().right << ',' << tracker.Rect().bottom;
-        if (c.width >= 0) EXPECT_EQ(edits.width, c.width);
-        if (c.height >= 0) EXPECT_EQ(edits.height, c.height);
+        if (c.width >= 0) { EXPECT_EQ(edits.width, c.width); }
+        if (c.height >= 0) { EXPECT_EQ(edits.height, c.height); }
     }
 }
 

@@ -393,7 +393,7 @@ protected:
         EXPECT_EQ(st.st_mode & 07777, 0640u);
         EXPECT_EQ(EntriesIn(root.Path() / "real"), 1u);
         EXPECT_EQ(EntriesIn(root.Path()), std::get<1>(GetParam()) ? 2u : 1u);
-        if (std::get<1>(GetParam())) EXPECT_TRUE(fs::is_symlink(target));
+        if (std::get<1>(GetParam())) { EXPECT_TRUE(fs::is_symlink(target)); }
         EXPECT_EQ(EntriesIn(TempFolder()), 0u);
     }
     test::TestRoot root;
@@ -470,7 +470,7 @@ TEST_P(FailedSave, SucceedsOtherwiseAndKeepsModeAndLink) {
     struct stat st {};
     stat(real.c_str(), &st);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
-    if (std::get<1>(GetParam())) EXPECT_TRUE(fs::is_symlink(target));
+    if (std::get<1>(GetParam())) { EXPECT_TRUE(fs::is_symlink(target)); }
     EXPECT_EQ(EntriesIn(TempFolder()), 0u);
 }
 

@@ -242,7 +242,7 @@ TEST_F(PrintCommandsTest, TheResolutionQuestionEndsThePrintBeforeThePrinterIsTou
         modules.calls.clear();
         app.preferences.directPrint = c.directPrint ? 1 : 0;
         RenderState& render = InstallRenderState();
-        if (c.lockHeld) ASSERT_TRUE(render.Acquire(1, false));
+        if (c.lockHeld) { ASSERT_TRUE(render.Acquire(1, false)); }
         Commands().OnCommand(kCmdFilePrint);
         EXPECT_EQ(messages.Ids(), c.asked);
         EXPECT_TRUE(modules.calls.empty()) << "no slot saved, nothing reconciled";

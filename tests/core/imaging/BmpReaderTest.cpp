@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -308,6 +309,10 @@ TEST_F(BmpFiles, RefusesKindsItDoesNotReadApartFromDamagedFiles) {
     auto none = [](std::vector<uint8_t>&) {};
     auto keep = [](BmpFixture&) {};
     auto cut = [](size_t keep) { return [keep](std::vector<uint8_t>& b) { b.resize(keep); }; };
+    // Never below empty: a length that wraps would make resize grow the file instead.
+    auto shorten = [](size_t by) {
+        return [by](std::vector<uint8_t>& b) { b.resize(b.size() - std::min(by, b.size())); };
+    };
     const std::vector<Case> cases = {
         {"bit fields of 16 bits", [](BmpFixture& s) { BitFields(s, 16); }, none, IDS_IMAGE_FORMAT_UNSUPPORTED},
         {"bit fields of 32 bits", [](BmpFixture& s) { BitFields(s, 32); }, none, IDS_IMAGE_FORMAT_UNSUPPORTED},
@@ -327,8 +332,7 @@ TEST_F(BmpFiles, RefusesKindsItDoesNotReadApartFromDamagedFiles) {
         {"a header longer than the file", keep, [](std::vector<uint8_t>& b) { b[14] = 0xF0; b[15] = 0xFF; },
          IDS_FILE_NOT_READABLE},
         {"pixels cut short", keep, [](std::vector<uint8_t>& b) { b.pop_back(); }, IDS_FILE_NOT_READABLE},
-        {"a file cut inside the pixels", keep, [](std::vector<uint8_t>& b) { b.resize(b.size() - 5); },
-         IDS_FILE_NOT_READABLE},
+        {"a file cut inside the pixels", keep, shorten(5), IDS_FILE_NOT_READABLE},
         {"a file cut inside the header", keep, cut(30), IDS_FILE_NOT_READABLE},
         {"a file cut inside the core header", [](BmpFixture& s) { s.coreHeader = true; }, cut(20),
          IDS_FILE_NOT_READABLE},

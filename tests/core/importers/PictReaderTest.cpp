@@ -170,6 +170,7 @@ TEST(PictReader, RefusesLinesOnlyLargeTablesNarrowRowsAndShortData) {
     test::PictWriter cut(0, 0, 4, 16, false);
     cut.IndexedBits(0x98, 16, 4, 8, {0, 0, 0, 9, 9, 9}, test::PatternBytes(64, 2), 16, 0, 0);
     std::vector<uint8_t> bytes = cut.Finish();
+    ASSERT_GT(bytes.size(), 12u);
     bytes.resize(bytes.size() - 12);
     EXPECT_EQ(DecodeBytes(bytes, messageId), nullptr);
     EXPECT_EQ(messageId, 10417);

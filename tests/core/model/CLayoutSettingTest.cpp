@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "PropertyChecks.h"
@@ -174,6 +175,23 @@ TEST(CLayoutSetting, CopyFromWithFreeFirstFreesTheChildren) {
     EXPECT_EQ(p.layout.GetBaseImage(), nullptr);
     EXPECT_EQ(p.layout.GetStampImage(), nullptr);
     EXPECT_EQ(p.layout.GetViewState(), nullptr);
+}
+
+// A copy through the base class is the layout's own copy, not the base's link alone.
+TEST(CLayoutSetting, CopyFromThroughTheBaseCopiesTheSettings) {
+    CLayoutSetting source(true);
+    source.Texts().comment = "Kommentar";
+    source.SetPaperColor(0x00FFEEDD);
+    source.SetPaper({1000, 1000});
+    Populated p;
+    CObjNode& target = p.layout;
+    target.CopyFrom(source, false);
+    EXPECT_EQ(p.layout.Texts().comment, "Kommentar");
+    EXPECT_EQ(p.layout.GetPaperColor(), 0x00FFEEDDu);
+    EXPECT_EQ(p.layout.GetPaper(), (LayoutPoint{1000, 1000}));
+    EXPECT_EQ(CountObjects(p.layout.ItemListHead()), 4) << "children kept";
+    CLineObj line(true, "line");
+    EXPECT_THROW(target.CopyFrom(line, false), std::invalid_argument);
 }
 
 TEST(CLayoutSetting, CopyDeepCopiesEveryChildInOrder) {

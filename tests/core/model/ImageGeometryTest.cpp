@@ -7,6 +7,14 @@
 #include "model/ImageGeometry.h"
 
 namespace vx {
+
+// In vx itself, not the unnamed namespace, so that the test macros find them by the
+// argument's namespace; static keeps them out of other suites' way.
+static std::ostream& operator<<(std::ostream& s, const LayoutPoint& p) { return s << '(' << p.x << ", " << p.y << ')'; }
+static std::ostream& operator<<(std::ostream& s, const LayoutRect& r) {
+    return s << '(' << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ')';
+}
+
 namespace {
 
 std::unique_ptr<CImageObj> Described(int16_t width, int16_t height, uint32_t hRes, uint32_t vRes = 0) {
@@ -18,11 +26,6 @@ std::unique_ptr<CImageObj> Described(int16_t width, int16_t height, uint32_t hRe
     d.vRes = vRes ? vRes : hRes;
     item->SetDescription(d);
     return item;
-}
-
-std::ostream& operator<<(std::ostream& s, const LayoutPoint& p) { return s << '(' << p.x << ", " << p.y << ')'; }
-std::ostream& operator<<(std::ostream& s, const LayoutRect& r) {
-    return s << '(' << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ')';
 }
 
 TEST(ImagePrintSize, IsPixelsLessCropRoundedUpToUnitsAndTurned) {

@@ -40,9 +40,9 @@ TEST(PrintPaneSections, SectionStatesDecidePlaces) {
         EXPECT_EQ(a.places[kPaneSection2Button].y, c.section2Button) << name;
         EXPECT_EQ(a.places[kPaneSeparator2], (PanePlace{5, c.separator2, true})) << name;
         EXPECT_EQ(a.places[kPaneProfileLabel].visible, c.profileVisible) << name;
-        if (c.profileVisible) EXPECT_EQ(a.places[kPaneProfileLabel].y, c.profileLabel) << name;
+        if (c.profileVisible) { EXPECT_EQ(a.places[kPaneProfileLabel].y, c.profileLabel) << name; }
         EXPECT_EQ(a.places[kPaneTemplateList].visible, c.listVisible) << name;
-        if (c.listVisible) EXPECT_EQ(a.places[kPaneTemplateList].y, c.list) << name;
+        if (c.listVisible) { EXPECT_EQ(a.places[kPaneTemplateList].y, c.list) << name; }
         for (int i = kPanePrinterLabel; i <= kPaneMorePrint; ++i) EXPECT_EQ(a.places[i].visible, c.section1Visible);
         EXPECT_EQ(a.places[kPaneSection1Button], (PanePlace{5, 5, true})) << name;
         EXPECT_TRUE(a.places[kPaneSection3Title].visible);

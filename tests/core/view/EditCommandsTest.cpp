@@ -221,7 +221,7 @@ TEST_F(EditCommandsTest, SelectionCommandsRefreshTheInformationWindowByMode) {
         core.OnCommand(s.id);
         EXPECT_EQ(int(editTools.infoShown.size()), s.shown);
         EXPECT_EQ(editTools.infoResets, s.resets);
-        if (s.last) EXPECT_EQ(editTools.infoShown.back(), s.last);
+        if (s.last) { EXPECT_EQ(editTools.infoShown.back(), s.last); }
     }
     // Select all with one image shows it.
     core.OnCommand(kCmdSelectNone);

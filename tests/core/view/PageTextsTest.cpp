@@ -292,7 +292,7 @@ TEST(FreeTextDrawing, TurnedTextStaysInItsBoxAndLinesStandSideBySide) {
         EXPECT_GT(ink, 100) << angle;
         EXPECT_EQ(outside, 0) << angle;
         // At 90° the two lines stand side by side, more than one line step wide together.
-        if (angle == 90) EXPECT_GT(maxX - minX, 100 * 96 / 360.0 * 1.3);
+        if (angle == 90) { EXPECT_GT(maxX - minX, 100 * 96 / 360.0 * 1.3); }
     }
 }
 

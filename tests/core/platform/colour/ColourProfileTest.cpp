@@ -238,6 +238,7 @@ TEST(ColourProfileFile, ReadsTagsOnBothSidesOfTheFirstBlock) {
     EXPECT_TRUE(opened.IsValid());
 
     // The same file cut short after its size field was written: the late tag cannot be read.
+    ASSERT_GT(bytes.size(), 1000u);
     Bytes cut = bytes;
     cut.resize(bytes.size() - 1000);
     SetBigEndian32(cut, 0, uint32_t(cut.size()));
