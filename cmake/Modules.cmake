@@ -59,9 +59,9 @@ function(vx_test_suite name folder)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} vx_test_support GTest::gtest GTest::gmock)
   if(ARG_UI)
-    # Window tests need a display; xvfb-run gives each run a private one.
+    # Window tests need a display; each run gets a private one, and a data folder of its own.
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/ui/run-window-suite.sh $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES LABELS "ui;${ARG_LABELS}" TIMEOUT 300
                          ENVIRONMENT "VX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   else()
