@@ -76,6 +76,7 @@ private:
             if (pickerFolders.size() > picks.size()) return wxID_CANCEL;
             mPicker = picker;
             mPathSet = false;
+            mTicks = 0;
             mTimer.Start(100);
             return wxID_NONE;
         }
@@ -121,16 +122,20 @@ private:
         }
         wxArrayString chosen;
         mPicker->GetPaths(chosen);  // the toolkit selects the path once it has read its folder
-        if (chosen.empty()) return;
+        // Ten seconds without a selection: cancel, so that the test fails instead of hanging.
+        const bool givenUp = chosen.empty() && ++mTicks > 100;
+        if (chosen.empty() && !givenUp) return;
         mTimer.Stop();
         wxFileDialog* picker = mPicker;
         mPicker = nullptr;
-        picker->EndModal(wxID_OK);
+        if (givenUp) ADD_FAILURE() << "the file picker never selected the picked file";
+        picker->EndModal(givenUp ? wxID_CANCEL : wxID_OK);
     }
 
     wxTimer mTimer;
     wxFileDialog* mPicker = nullptr;
     bool mPathSet = false;
+    int mTicks = 0;
 };
 
 /// Pictures in "Da" that are there, two in "Weg" that is gone, and their copies in
