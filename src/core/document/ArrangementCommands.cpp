@@ -223,7 +223,9 @@ void ArrangementCommands::Tint() {
 
 void ArrangementCommands::CutLines() {
     CLayoutSetting* layout = mDoc.GetLayout();
-    if (SettingsDialogs* dialogs = Dialogs(); layout && dialogs) dialogs->RunCutLineDialog(*layout);
+    // The dialog renews the pane; the closing dialog repaints only what it covered.
+    if (SettingsDialogs* dialogs = Dialogs(); layout && dialogs && dialogs->RunCutLineDialog(*layout))
+        InvalidateLayoutView(*layout);
 }
 
 void ArrangementCommands::ChangeStacking(int mode) {

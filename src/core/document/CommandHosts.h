@@ -1,5 +1,4 @@
 #pragma once
-#include "dialogs/RedrawingDialogs.h"
 #include "host/ApplicationState.h"
 #include "host/DocumentServices.h"
 #include "host/HostService.h"
@@ -36,8 +35,7 @@ inline PrintSettingsPane* Pane() {
     return shell ? shell->GetActivePrintSettingsPane() : nullptr;
 }
 
-/// The settings dialogs; an OK on a layout redraws its view.
-inline SettingsDialogs* Dialogs() { return RedrawingSettingsDialogs(); }
+inline SettingsDialogs* Dialogs() { return HostService<SettingsDialogs>(); }
 
 inline void ClearUndo() {
     if (UndoStore* undo = Undo()) undo->ClearUndo();

@@ -314,7 +314,11 @@ void ObjectSettingCommands::ImageAlign() {
         ShowError(IDS_NOT_ENOUGH_MEMORY);
         return;
     }
-    if (dialogs->RunImageAlign(*layout)) return;
+    // The closing dialog repaints only what it covered; the view shows the whole page.
+    if (dialogs->RunImageAlign(*layout)) {
+        InvalidateLayoutView(*layout);
+        return;
+    }
     undo->RestoreLayoutSnapshot(*layout, *snapshot, previous.get());
     UpdateLayoutAndRedraw(*layout);
     InvalidateLayoutView(*layout);
@@ -324,14 +328,19 @@ void ObjectSettingCommands::Labels(bool preset) {
     CLayoutSetting* layout = mDoc.GetLayout();
     SettingsDialogs* dialogs = Dialogs();
     if (!layout || !dialogs) return;
-    if (dialogs->RunLabels(*layout, preset) && preset) ClearUndo();
+    if (!dialogs->RunLabels(*layout, preset)) return;
+    // Presets change the images still to come, not the page.
+    if (preset) ClearUndo();
+    else InvalidateLayoutView(*layout);
 }
 
 void ObjectSettingCommands::Caption(bool preset) {
     CLayoutSetting* layout = mDoc.GetLayout();
     SettingsDialogs* dialogs = Dialogs();
     if (!layout || !dialogs) return;
-    if (dialogs->RunCaption(*layout, preset) && preset) ClearUndo();
+    if (!dialogs->RunCaption(*layout, preset)) return;
+    if (preset) ClearUndo();
+    else InvalidateLayoutView(*layout);
 }
 
 void ObjectSettingCommands::ImageSize() {

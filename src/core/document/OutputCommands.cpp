@@ -156,9 +156,11 @@ void OutputCommands::OutputColor() {
 }
 
 void OutputCommands::ImageColor() {
-    // The run refuses greyscale images (10408) and renews labels and pane after OK.
+    // The run refuses greyscale images (10408) and renews labels and pane after OK; the
+    // closing dialog repaints only what it covered.
     CLayoutSetting* layout = mDoc.GetLayout();
-    if (SettingsDialogs* dialogs = Dialogs(); layout && dialogs) dialogs->RunImageColor(*layout);
+    if (SettingsDialogs* dialogs = Dialogs(); layout && dialogs && dialogs->RunImageColor(*layout))
+        InvalidateLayoutView(*layout);
 }
 
 void OutputCommands::ImageStamp() {
