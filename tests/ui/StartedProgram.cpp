@@ -11,7 +11,6 @@
 #include "ui/support/ProgramRun.h"
 #include "support/TestFolders.h"
 #include "ui/CGPApp.h"
-#include "ui/CMainFrame.h"
 #include "ui/dialogs/CSelectTemplateDlg.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CGPApp);
@@ -46,13 +45,7 @@ public:
         Settle(20);
     }
     void TearDown() override {
-        if (wxTheApp) {
-            if (CMainFrame* frame = CMainFrame::Get()) frame->Close(true);
-            wxTheApp->ProcessPendingEvents();
-            wxTheApp->ProcessIdle();
-            wxTheApp->OnExit();
-            wxEntryCleanup();
-        }
+        EndProgram();
         hook.reset();
         user.reset();
         temp.reset();

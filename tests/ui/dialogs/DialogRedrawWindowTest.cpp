@@ -150,18 +150,9 @@ int Differing(const wxImage& a, const wxImage& b) {
 class DialogRedrawWindow : public vx::test::RunningProgramTest {
 protected:
     static void SetUpTestSuite() {
-        dialogs = new vx::WxSettingsDialogs;
-        vx::test::ProgramRun::Setup setup;
-        // New opens an automatic colour layout.
-        setup.shapeTemplate = [](vx::CLayoutSetting& layout) { layout.SetColor(2); };
-        setup.dialogs = dialogs;
-        StartRun(setup, wxSize(1100, 900));
+        StartRunWithDialogs(wxSize(1100, 900));
     }
-    static void TearDownTestSuite() {
-        EndRun();
-        delete dialogs;
-        dialogs = nullptr;
-    }
+    static void TearDownTestSuite() { EndRun(); }
 
     /// The layout view's client area on the screen.
     wxRect ViewRect() const {
@@ -178,7 +169,6 @@ protected:
         layout->SetCurrentItem(first);
     }
 
-    static inline vx::WxSettingsDialogs* dialogs = nullptr;
 };
 
 struct Row {

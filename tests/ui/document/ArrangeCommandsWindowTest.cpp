@@ -111,19 +111,10 @@ std::string Rgb(const wxImage& image, wxPoint p) {
 class ArrangeCommandsWindow : public vx::test::RunningProgramTest {
 protected:
     static void SetUpTestSuite() {
-        dialogs = new vx::WxSettingsDialogs;
-        vx::test::ProgramRun::Setup setup;
-        // New opens an automatic colour layout.
-        setup.shapeTemplate = [](vx::CLayoutSetting& layout) { layout.SetColor(2); };
-        setup.dialogs = dialogs;
-        StartRun(setup, wxSize(1100, 900));
+        StartRunWithDialogs(wxSize(1100, 900));
         hook->answer = AnswerColourDialog;
     }
-    static void TearDownTestSuite() {
-        EndRun();
-        delete dialogs;
-        dialogs = nullptr;
-    }
+    static void TearDownTestSuite() { EndRun(); }
     void SetUp() override {
         RunningProgramTest::SetUp();
         if (HasFatalFailure()) return;
@@ -156,7 +147,6 @@ protected:
         for (vx::CLayoutObj* p = layout->GetFirstItem(); p; p = p->NextItem()) p->SetSelected(p == item ? 1 : 0);
     }
 
-    static inline vx::WxSettingsDialogs* dialogs = nullptr;
     vx::LayoutPane* pane = nullptr;
 };
 

@@ -82,18 +82,9 @@ std::string StatusText() { return std::string(Frame()->GetStatusBar()->GetStatus
 class OutputCommandsWindow : public vx::test::RunningProgramTest {
 protected:
     static void SetUpTestSuite() {
-        dialogs = new vx::WxSettingsDialogs;
-        vx::test::ProgramRun::Setup setup;
-        // New opens an automatic colour layout.
-        setup.shapeTemplate = [](vx::CLayoutSetting& layout) { layout.SetColor(2); };
-        setup.dialogs = dialogs;
-        StartRun(setup, wxSize(1100, 800));
+        StartRunWithDialogs(wxSize(1100, 800));
     }
-    static void TearDownTestSuite() {
-        EndRun();
-        delete dialogs;
-        dialogs = nullptr;
-    }
+    static void TearDownTestSuite() { EndRun(); }
     /// The proportions of the item's working picture (a preview of the file).
     static wxSize Shape(const vx::CImageObj& image) {
         vx::CImageBitmapLock lock(image);
@@ -109,7 +100,6 @@ protected:
         return nullptr;
     }
 
-    static inline vx::WxSettingsDialogs* dialogs = nullptr;
 };
 
 TEST_F(OutputCommandsWindow, LayoutMenuHidesThePaneAndGivesItsWidthBack) {

@@ -115,14 +115,17 @@ ProgramRun::ProgramRun(Setup setup)
     Settle(20);
 }
 
+void EndProgram() {
+    if (!wxTheApp) return;
+    if (CMainFrame* frame = CMainFrame::Get()) frame->Close(true);
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+}
+
 ProgramRun::~ProgramRun() {
-    if (wxTheApp) {
-        if (CMainFrame* frame = CMainFrame::Get()) frame->Close(true);
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-        wxTheApp->OnExit();
-        wxEntryCleanup();
-    }
+    EndProgram();
     if (HostService<SettingsDialogs>() == mChooser.get()) InstallHostService<SettingsDialogs>(nullptr);
 }
 

@@ -79,6 +79,8 @@ private:
 
 /// The running program.
 CGPApp& RunningApp();
+/// Closes the main window if it is still open, lets the program exit and ends wx.
+void EndProgram();
 /// The document of the layout window; null while none is open.
 GPDocument* OpenDocument();
 /// Sends a command of the main window's menu as its menu bar does, and lets the program

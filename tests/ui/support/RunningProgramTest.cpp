@@ -3,8 +3,10 @@
 #include <wx/docview.h>
 
 #include "document/LayoutDocument.h"
+#include "model/CLayoutSetting.h"
 #include "ui/CMainFrame.h"
 #include "ui/document/GPDocument.h"
+#include "ui/document/WxSettingsDialogs.h"
 
 namespace vx::test {
 
@@ -19,10 +21,20 @@ void RunningProgramTest::StartRun(const ProgramRun::Setup& setup, wxSize frameSi
     Settle(20);
 }
 
+void RunningProgramTest::StartRunWithDialogs(wxSize frameSize) {
+    dialogs = new WxSettingsDialogs;
+    ProgramRun::Setup setup;
+    setup.shapeTemplate = [](CLayoutSetting& layout) { layout.SetColor(2); };
+    setup.dialogs = dialogs;
+    StartRun(setup, frameSize);
+}
+
 void RunningProgramTest::EndRun() {
     delete run;
     run = nullptr;
     hook = nullptr;
+    delete dialogs;
+    dialogs = nullptr;
 }
 
 void RunningProgramTest::SetUp() {

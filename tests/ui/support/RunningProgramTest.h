@@ -8,6 +8,7 @@
 namespace vx {
 class CLayoutSetting;
 class GPDocument;
+class WxSettingsDialogs;
 }  // namespace vx
 
 namespace vx::test {
@@ -18,7 +19,10 @@ protected:
     /// Starts the run, opens a layout when start-up left none open and gives the main
     /// window its size.
     static void StartRun(const ProgramRun::Setup& setup, wxSize frameSize);
-    /// Ends the run.
+    /// Starts the run with the program's own settings dialogs bound; New opens an
+    /// automatic colour layout.
+    static void StartRunWithDialogs(wxSize frameSize);
+    /// Ends the run, and drops its settings dialogs.
     static void EndRun();
     /// Fails unless the run started with a layout window open; finds its document.
     void SetUp() override;
@@ -26,6 +30,7 @@ protected:
     static inline ProgramRun* run = nullptr;
     static inline AnsweringHook* hook = nullptr;
     static inline bool started = false;
+    static inline WxSettingsDialogs* dialogs = nullptr;
     GPDocument* doc = nullptr;
     CLayoutSetting* layout = nullptr;
 };
