@@ -7,12 +7,9 @@
 #include <system_error>
 #include <utility>
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
 
 #include "document/DocumentCommands.h"
 #include "document/LayoutPaths.h"
-#include "document/LayoutXmlNames.h"
 #include "document/LayoutXmlWriter.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
@@ -24,8 +21,6 @@
 #include "platform/system/Ports.h"
 #include "platform/system/StringTable.h"
 #include "platform/system/Utf8.h"
-#include "templates/XmlText.h"
-#include "templates/XmlValueForms.h"
 
 namespace fs = std::filesystem;
 
@@ -38,22 +33,6 @@ namespace {
 constexpr size_t kMaxCopyPathChars = 255;
 // Far more copies of one name than any layout holds: a bound, not a limit users meet.
 constexpr int kMaxNameNumber = 100000;
-
-std::string_view ElementName(const xmlNode* node) { return reinterpret_cast<const char*>(node->name); }
-
-std::string ElementText(const xmlNode* node) {
-    struct Free {
-        void operator()(xmlChar* p) const noexcept { xmlFree(p); }
-    };
-    const std::unique_ptr<xmlChar, Free> text(xmlNodeGetContent(node));
-    return text ? FromXmlText(reinterpret_cast<const char*>(text.get())) : std::string();
-}
-
-const xmlNode* Child(const xmlNode* parent, std::string_view name) {
-    for (const xmlNode* n = parent ? parent->children : nullptr; n; n = n->next)
-        if (n->type == XML_ELEMENT_NODE && ElementName(n) == name) return n;
-    return nullptr;
-}
 
 bool SameBytes(const fs::path& a, const fs::path& b) {
     std::error_code error;
@@ -285,43 +264,6 @@ bool TemplateWrite::Fail() {
 }
 
 }  // namespace
-
-std::vector<std::string> FilesNamedInImageFolder(const fs::path& templatePath, const fs::path& imageFolder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    if (!fs::is_regular_file(templatePath, error)) return names;
-    EnsureXmlParser();
-    std::unique_ptr<xmlDoc, XmlDocFree> doc(
-        xmlReadFile(templatePath.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    if (!root) return names;
-    auto take = [&](const fs::path& file) {
-        if (!file.has_filename() || !InFolder(file, imageFolder)) return;
-        names.push_back(PathText(file.filename()));
-    };
-    // The folder of an image carries over to the next images until one names another,
-    // as the writer leaves it out; it starts at the file's own folder.
-    std::string folder = PathText(templatePath.parent_path());
-    const xmlNode* objects = Child(root, kLayoutXmlNames[kXmlObject]);
-    for (const xmlNode* n = objects ? objects->children : nullptr; n; n = n->next) {
-        if (n->type != XML_ELEMENT_NODE || ElementName(n) != kLayoutXmlNames[kXmlImage]) continue;
-        if (const xmlNode* dir = Child(n, kLayoutXmlNames[kXmlRelativeDir]))
-            folder = PathText(ResolveRelativePath(templatePath, ElementText(dir)));
-        else if (const xmlNode* absolute = Child(n, kLayoutXmlNames[kXmlDir]))
-            folder = ElementText(absolute);
-        if (const xmlNode* file = Child(n, kLayoutXmlNames[kXmlFile])) {
-            const fs::path stored = PathFromStored(ElementText(file));
-            take(PathFromStored(folder) / stored.filename());
-        }
-    }
-    if (const xmlNode* layout = Child(root, kLayoutXmlNames[kXmlLayout])) {
-        if (const xmlNode* stamp = Child(layout, "RelativeStampFileName"))
-            take(ResolveRelativePath(templatePath, ElementText(stamp)));
-        else if (const xmlNode* stamp = Child(layout, "ImageStampFileName"))
-            take(PathFromStored(ElementText(stamp)));
-    }
-    return names;
-}
 
 bool WriteTemplateFile(CLayoutSetting& layout, const fs::path& templatePath) {
     return TemplateWrite(layout, templatePath).Run();

@@ -9,11 +9,6 @@ namespace vx {
 
 class CLayoutSetting;
 
-/// The file names (no folder) of the images and the stamp that the template file at
-/// templatePath names inside imageFolder; empty when the file cannot be read.
-std::vector<std::string> FilesNamedInImageFolder(const std::filesystem::path& templatePath,
-                                                 const std::filesystem::path& imageFolder);
-
 /// Writes layout as the template file at templatePath. With `mSaveTemplateWithImages`
 /// every image (and a stamp in use) is copied into the template's image folder under a
 /// name no other file there has (ignoring ASCII case; an image already in the folder

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <libxml/xpath.h>
 
 #include "platform/system/AtomicFile.h"
+#include "platform/system/Paths.h"
 #include "platform/system/Utf8.h"
 #include "templates/TemplateSummary.h"
 #include "templates/XmlText.h"
@@ -258,6 +260,51 @@ bool RewriteTemplateRelativePaths(const fs::path& templatePath) {
     return SaveTemplateDocument(doc.get(), templatePath);
 }
 
+std::vector<std::string> FilesNamedInImageFolder(const fs::path& templatePath, const fs::path& imageFolder) {
+    std::vector<std::string> names;
+    XmlDoc doc = ParseTemplateFile(templatePath);
+    xmlNodePtr root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (!root) return names;
+    const auto normal = [](const fs::path& path) {
+        std::error_code ec;
+        const fs::path absolute = fs::absolute(path, ec);
+        return (ec ? path : absolute).lexically_normal();
+    };
+    const fs::path wanted = normal(imageFolder);
+    const auto text = [](xmlNodePtr node) {
+        std::string content;
+        if (xmlChar* raw = xmlNodeGetContent(node)) {
+            content = reinterpret_cast<const char*>(raw);
+            xmlFree(raw);
+        }
+        return FromXmlText(content);
+    };
+    const fs::path base = templatePath.parent_path();
+    auto take = [&](const fs::path& file) {
+        const std::string name = PathText(file.filename());
+        if (IsPlainFileName(name) && normal(file).parent_path() == wanted) names.push_back(name);
+    };
+    // The folder of an image carries over to the next images until one names another,
+    // as the writer leaves it out; it starts at the file's own folder.
+    fs::path folder = base;
+    xmlNodePtr objects = FirstChildElement(root, "object");
+    for (xmlNodePtr n = objects ? objects->children : nullptr; n; n = n->next) {
+        if (!IsElement(n, "image")) continue;
+        if (xmlNodePtr dir = FirstChildElement(n, "RelativeDir"))
+            folder = ResolveStoredPath(base, text(dir));
+        else if (xmlNodePtr absolute = FirstChildElement(n, "Dir"))
+            folder = PathFromStored(text(absolute));
+        if (xmlNodePtr file = FirstChildElement(n, "File")) take(folder / PathFromStored(text(file)).filename());
+    }
+    if (xmlNodePtr layout = FirstChildElement(root, "layout")) {
+        if (xmlNodePtr stamp = FirstChildElement(layout, "RelativeStampFileName"))
+            take(ResolveStoredPath(base, text(stamp)));
+        else if (xmlNodePtr stamp = FirstChildElement(layout, "ImageStampFileName"))
+            take(PathFromStored(text(stamp)));
+    }
+    return names;
+}
+
 bool SetUserCategoryInFile(const fs::path& templatePath, std::string_view category) {
     return SetCategoryElement(templatePath, category, {"NameMyTemplate"});
 }
@@ -493,19 +540,43 @@ bool DeleteFolderTree(const fs::path& folder) {
 
 bool DeleteTemplateFiles(const fs::path& templateFile) {
     if (KindOf(templateFile) != EntryKind::Other) return false;
-    fs::path folder = templateFile;
-    folder.replace_extension();
-    fs::path folderAside, fileAside;
-    if (!PrepareFolder(folder, folderAside)) return false;
-    if (!MoveAside(templateFile, fileAside)) {
-        if (!folderAside.empty()) PutBack(folderAside, folder);
+    const fs::path folder = TemplateImageFolder(templateFile);
+    const EntryKind folderKind = folder.empty() ? EntryKind::Missing : KindOf(folder);
+    if (folderKind == EntryKind::Error) return false;
+    struct stat st {};
+    const bool linkedFolder = folderKind == EntryKind::Other && ::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    // Read before the file goes: only what it names is the template's, whatever else the
+    // folder holds is the user's.
+    std::vector<fs::path> pictures;
+    if (folderKind == EntryKind::Folder) {
+        if (!TemplateFileStep() || ::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+        for (const std::string& name : FilesNamedInImageFolder(templateFile, folder)) {
+            const fs::path picture = folder / name;
+            const EntryKind kind = KindOf(picture);
+            if (kind == EntryKind::Error) return false;
+            if (kind == EntryKind::Other && std::find(pictures.begin(), pictures.end(), picture) == pictures.end())
+                pictures.push_back(picture);
+        }
+    }
+    if (linkedFolder) pictures.push_back(folder);
+    fs::path fileAside;
+    if (!MoveAside(templateFile, fileAside)) return false;
+    bool removedAny = false;
+    for (const fs::path& picture : pictures) {
+        if (TemplateFileStep() && ::unlink(picture.c_str()) == 0) {
+            removedAny = true;
+        } else if (!removedAny) {
+            PutBack(fileAside, templateFile);
+            return false;
+        }
+    }
+    if (!TemplateFileStep() || ::unlink(fileAside.c_str()) != 0) {
+        if (removedAny) return true;
+        PutBack(fileAside, templateFile);
         return false;
     }
-    Remover remover;
-    if ((folderAside.empty() || remover.Remove(folderAside)) && remover.Remove(fileAside)) return true;
-    if (!folderAside.empty()) PutBack(folderAside, folder);
-    PutBack(fileAside, templateFile);
-    return false;
+    if (folderKind == EntryKind::Folder) (void)::rmdir(folder.c_str());  // fails while anything is left
+    return true;
 }
 
 }  // namespace vx

@@ -33,6 +33,11 @@ namespace vx {
 /// for a path without extension, which has none.
 std::filesystem::path TemplateImageFolder(const std::filesystem::path& templatePath);
 
+/// The file names (no folder) of the images and the stamp that the template file at
+/// templatePath names inside imageFolder; empty when the file cannot be read.
+std::vector<std::string> FilesNamedInImageFolder(const std::filesystem::path& templatePath,
+                                                 const std::filesystem::path& imageFolder);
+
 /// text with its image-folder component named base, as a template's relative stamp file
 /// ("./Foto/s.jpg") or, with folderOnly, an image's relative folder ("./Foto/") stores
 /// it; '\\' is read as '/'. Text without such a component comes back unchanged.
@@ -83,18 +88,20 @@ bool WriteCopiedTemplate(const std::filesystem::path& sourcePath, const std::fil
 
 namespace vx {
 
-// Deleting templates. Nothing is deleted before every folder of the image tree proved
-// it can be emptied and template file and image folder were moved aside under hidden
-// names in their own folder. A failure before the first entry is gone puts both back;
-// once deleting has begun, what still cannot go stays hidden and the deletion counts.
+// Deleting templates. Nothing is deleted before the template file was moved aside under
+// a hidden name in its own folder and its image folder proved writable. A failure before
+// the first entry is gone puts the file back; once deleting has begun, what still cannot
+// go stays and the deletion counts.
 
 /// Deletes folder with everything below it; symbolic links are removed, never
 /// followed. A folder that does not exist is success. False, everything in place, when
 /// it cannot.
 bool DeleteFolderTree(const std::filesystem::path& folder);
 
-/// Deletes a template file together with its image folder (the path without its
-/// extension): both or, on failure, neither.
+/// Deletes a template file with the pictures it names in its image folder (the path
+/// without its extension), then that folder when nothing else is left in it: files of
+/// the user's own stay, and nothing outside the folder is touched. A link in place of
+/// the folder goes as a link. False, everything in place, when it cannot.
 bool DeleteTemplateFiles(const std::filesystem::path& templateFile);
 
 }  // namespace vx
