@@ -81,10 +81,9 @@ SaveTemplateAsController::OkResult SaveTemplateAsController::Ok(const std::strin
     }
     if (typed.empty()) return {false, Field::Name};
 
-    const std::string extension = LoadString(IDS_TEMPLATE_EXTENSION);
     // Blanks go before the extension test, so "Plan.kqt " does not become "Plan.kqt .kqt".
-    std::string name(TrimBlanks(typed));
-    if (!EqualsNoCaseAscii(fs::path(name).extension().string(), extension)) name += extension;
+    const StoredTemplateName stored = MakeStoredTemplateName(typed);
+    std::string name = stored.name;
     if (!IsValidTemplateFileName(name) || HasControlCharacter(name)) {
         messages.Show(IDS_TEMPLATE_NAME_CHARS, {ForbiddenNameCharsText()}, Icon::Warning, Buttons::Ok);
         return {false, Field::Name};
@@ -96,14 +95,29 @@ SaveTemplateAsController::OkResult SaveTemplateAsController::Ok(const std::strin
         messages.Show(IDS_TEMPLATE_NOT_SAVED, {}, Icon::Error, Buttons::Ok);
         return {false, Field::Name};
     }
-    const bool typedWithExtension = std::string_view(name) == TrimBlanks(typed);
+    const bool typedWithExtension = stored.typedWithExtension;
     if (name.size() > kMaxNameBytes) {
         // One directory entry holds no more bytes, whatever the characters count.
-        const size_t limit = kMaxTemplateNameChars - (typedWithExtension ? 0 : CountDisplayChars(extension));
+        const size_t limit =
+            kMaxTemplateNameChars - (typedWithExtension ? 0 : CountDisplayChars(LoadString(IDS_TEMPLATE_EXTENSION)));
         messages.Show(IDS_TOO_MANY_CHARS, {static_cast<long long>(limit)}, Icon::Warning, Buttons::Ok);
         return {false, Field::Name};
     }
-    if (!CheckTemplatePathLength(mFolder.string(), name, typedWithExtension)) return {false, Field::Name};
+    if (!CheckTemplatePathLength(mFolder.string(), typedWithExtension ? name : stored.bare, typedWithExtension))
+        return {false, Field::Name};
+
+    // A template of this name in other letters is the one replaced, under its own name;
+    // anything else of this name or of its picture folder's is not ours to take.
+    TemplateNameClash clash = FindTemplateNameClash(mFolder, name);
+    if (!clash.templateFile.empty()) {
+        name = clash.templateFile;
+        clash = FindTemplateNameClash(mFolder, name, mFolder / name);
+    }
+    if (!clash.templateFile.empty() || !clash.other.empty()) {
+        const std::string& taken = clash.templateFile.empty() ? clash.other : clash.templateFile;
+        messages.Show(IDS_TEMPLATE_NAME_TAKEN, {taken}, Icon::Warning, Buttons::Ok);
+        return {false, Field::Name};
+    }
 
     const fs::path target = mFolder / name;
     struct stat st {};

@@ -18,8 +18,10 @@ namespace fs = std::filesystem;
 namespace vx {
 namespace {
 
-bool EndsWith(std::string_view text, std::string_view tail) {
-    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+// Ignoring case, as the rename and the save take the extension: a template named so
+// must be found again at the next start.
+bool EndsWithNoCase(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && EqualsNoCaseAscii(text.substr(text.size() - tail.size()), tail);
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ void ScanTemplateFolders(const fs::path& folder, std::string_view extension, int
             ScanTemplateFolders(entry.path(), extension, level + 1, into);
             continue;
         }
-        if (!EndsWith(entry.path().filename().native(), extension)) continue;
+        if (!EndsWithNoCase(entry.path().filename().native(), extension)) continue;
         if (own == fs::file_type::symlink && !fs::is_regular_file(entry.status(ec))) continue;
         if (own != fs::file_type::symlink && own != fs::file_type::regular) continue;
         TemplateInfo info;

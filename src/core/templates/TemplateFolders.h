@@ -10,7 +10,7 @@ namespace vx {
 std::filesystem::path GetTemplateFolder();
 
 /// Appends the summary of every readable file below folder whose name ends in extension
-/// (compared exactly, so "kqt" also takes "xkqt") to into, depth first, entries of a
+/// (ignoring ASCII case; "kqt" also takes "xkqt") to into, depth first, entries of a
 /// folder in byte order. Symbolic links to folders are not followed; files that cannot
 /// be parsed are left out. Level counts the depth for the caller and is handed down.
 void ScanTemplateFolders(const std::filesystem::path& folder, std::string_view extension, int level,

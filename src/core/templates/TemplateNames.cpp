@@ -63,6 +63,19 @@ bool IsValidTemplateFileName(std::string_view raw) {
     return base.find_first_of("\\/:,;*?<>|\"%") == std::string_view::npos;
 }
 
+StoredTemplateName MakeStoredTemplateName(std::string_view typed) {
+    const std::string& extension = LoadString(IDS_TEMPLATE_EXTENSION);
+    const std::string_view trimmed = TrimBlanks(typed);
+    StoredTemplateName stored;
+    stored.typedWithExtension =
+        trimmed.size() >= extension.size() &&
+        EqualsNoCaseAscii(trimmed.substr(trimmed.size() - extension.size()), extension);
+    stored.bare = std::string(stored.typedWithExtension ? trimmed.substr(0, trimmed.size() - extension.size()) : trimmed);
+    // One spelling on disk: a scan, a rename and the picture folder all agree on it.
+    stored.name = stored.bare + extension;
+    return stored;
+}
+
 bool CheckTemplatePathLength(std::string_view folder, std::string_view name, bool nameHasExtension) {
     const size_t extension = nameHasExtension ? 0 : CountDisplayChars(LoadString(IDS_TEMPLATE_EXTENSION));
     const size_t maxName = kMaxTemplateNameChars - extension;

@@ -29,8 +29,19 @@ void MapTemplateCategory(std::string& text, int table, bool toDisplay);
 /// start with '.' and holds none of \ / : , ; * ? < > | " %. Blanks around it do not count.
 bool IsValidTemplateFileName(std::string_view name);
 
+/// A typed template name as it is stored: blanks trimmed, ".kqt" at its end in small
+/// letters, in place of the same extension typed in other letters or appended. bare:
+/// the trimmed name without that extension.
+struct StoredTemplateName {
+    std::string name;
+    std::string bare;
+    bool typedWithExtension = false;
+};
+StoredTemplateName MakeStoredTemplateName(std::string_view typed);
+
 /// Whether a template of that name fits the name and path limits (in characters), with
-/// ".kqt" still to come when the name has no extension. Tells the user why not.
+/// ".kqt" still to come when the name has no extension: the number the message names is
+/// what the user may type, with or without it. Tells the user why not.
 bool CheckTemplatePathLength(std::string_view folder, std::string_view name, bool nameHasExtension);
 
 }  // namespace vx

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "model/TextAndPathHelpers.h"
 #include "platform/system/Ports.h"
 #include "platform/system/StringTable.h"
 #include "platform/system/Utf8.h"
@@ -28,8 +29,10 @@ std::string FileNameOf(std::string_view path) {
     return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
 }
 
-void ShowTooLong() {
-    Messages().Show(IDS_TOO_MANY_CHARS, {static_cast<long long>(kMaxTemplateNameChars)}, Icon::Warning, Buttons::Ok);
+void ShowTooLong(bool typedWithExtension) {
+    const size_t extension = typedWithExtension ? 0 : CountDisplayChars(LoadString(IDS_TEMPLATE_EXTENSION));
+    Messages().Show(IDS_TOO_MANY_CHARS, {static_cast<long long>(kMaxTemplateNameChars - extension)}, Icon::Warning,
+                    Buttons::Ok);
 }
 
 bool IsDirectoryOrLink(const fs::path& path) {
@@ -52,24 +55,32 @@ bool RefuseOpenTemplate(const TemplateInfo& record) {
 
 std::optional<std::string> RenameTemplate(CTemplateInfoArray& catalog, int index, std::string_view typed) {
     if (index < 0 || index >= catalog.GetSize()) return std::nullopt;
-    std::string name(TrimBlanks(typed));
-    if (name.empty()) return std::nullopt;
-    const std::string& extension = LoadString(IDS_TEMPLATE_EXTENSION);
-    if (name.size() < extension.size() ||
-        !EqualsNoCaseAscii(std::string_view(name).substr(name.size() - extension.size()), extension))
-        name += extension;
-    // The final name is what must be unique: "Foto" is "Foto.kqt" once renamed.
-    if (FindTemplateByFileName(catalog, name) >= 0) return std::nullopt;
+    if (TrimBlanks(typed).empty()) return std::nullopt;
+    const StoredTemplateName stored = MakeStoredTemplateName(typed);
+    const std::string& name = stored.name;
+    const fs::path oldPath(catalog.ElementAt(index).Path);
+    if (name == oldPath.filename().string()) return std::nullopt;
+    // The final name is what must be unique: "Foto" is "Foto.kqt" once renamed. Letters
+    // that differ only in case would give two templates one picture folder.
+    if (FindOtherTemplateNamed(catalog, name, index) >= 0) return std::nullopt;
     if (RefuseOpenTemplate(catalog.ElementAt(index))) return std::nullopt;
     if (!IsValidTemplateFileName(name) || HasControlCharacter(name)) {
         Messages().Show(IDS_TEMPLATE_NAME_CHARS, {ForbiddenNameCharsText()}, Icon::Warning, Buttons::Ok);
         return std::nullopt;
     }
-    const fs::path oldPath(catalog.ElementAt(index).Path);
     const fs::path folder = oldPath.parent_path();
-    if (!CheckTemplatePathLength(folder.string(), name, true)) return std::nullopt;
+    if (!CheckTemplatePathLength(folder.string(), stored.typedWithExtension ? name : stored.bare,
+                                 stored.typedWithExtension))
+        return std::nullopt;
     if (name.size() > kMaxFileNameBytes) {
-        ShowTooLong();
+        ShowTooLong(stored.typedWithExtension);
+        return std::nullopt;
+    }
+    const TemplateNameClash clash = FindTemplateNameClash(folder, name, oldPath);
+    // Another template's file, though not listed, is refused as a listed one is.
+    if (!clash.templateFile.empty()) return std::nullopt;
+    if (!clash.other.empty()) {
+        Messages().Show(IDS_TEMPLATE_NAME_TAKEN, {clash.other}, Icon::Warning, Buttons::Ok);
         return std::nullopt;
     }
 
@@ -157,8 +168,11 @@ bool CopyTemplateToCategory(CTemplateInfoArray& catalog, std::string_view path, 
     const std::string extension = stem.size() == name.size() ? std::string() : name.substr(dot);
     fs::path target;
     for (int n = 0; n < 100 && target.empty(); ++n) {
-        fs::path candidate = templateFolder / (stem + "_copy(" + std::to_string(n) + ")" + extension);
-        if (!fs::exists(fs::symlink_status(candidate, ec))) target = std::move(candidate);
+        const std::string candidate = stem + "_copy(" + std::to_string(n) + ")" + extension;
+        // A leftover folder of that name is not the copy's to fill, nor to delete later.
+        const TemplateNameClash clash = FindTemplateNameClash(templateFolder, candidate);
+        if (clash.templateFile.empty() && clash.other.empty() && FindOtherTemplateNamed(catalog, candidate, -1) < 0)
+            target = templateFolder / candidate;
     }
     if (target.empty() || !WriteCopiedTemplate(fs::path(std::string(path)), target, category)) return false;
 

@@ -40,7 +40,7 @@ TEST_F(SaveTemplateAs, ChecksInTheirOrder) {
         {"Plan", note250, true, Field::None, {}, "Plan.kqt"},
         {"", "", false, Field::Name, {}, ""},
         {"   ", "", false, Field::Name, {IDS_TEMPLATE_NAME_CHARS}, ""},
-        {"Plan.KQT", "", true, Field::None, {}, "Plan.KQT"},
+        {"Plan.KQT", "", true, Field::None, {}, "Plan.kqt"},
         {"Plan.kqf", "", true, Field::None, {}, "Plan.kqf.kqt"},
         {" Plan.kqt ", "", true, Field::None, {}, "Plan.kqt"},
         {"../x", "", false, Field::Name, {IDS_TEMPLATE_NAME_CHARS}, ""},
@@ -83,6 +83,90 @@ TEST_F(SaveTemplateAs, ForbiddenCharactersAndLimitsAreNamed) {
     EXPECT_EQ(folder.messages.shown[1].icon, Icon::Error);
     // Typed without ".kqt": the extension's characters are not the user's.
     EXPECT_EQ(std::get<long long>(folder.messages.shown[2].args.at(0)), 60);
+}
+
+TEST_F(SaveTemplateAs, TheLimitNamedIsWhatMayBeTyped) {
+    struct Case {
+        std::string typed;
+        long long limit;  // 0: accepted
+    };
+    const Case cases[] = {
+        {std::string(60, 'x'), 0},
+        {std::string(61, 'x'), 60},
+        {std::string(60, 'x') + ".kqt", 0},
+        {std::string(60, 'x') + ".KQT", 0},
+        {std::string(61, 'x') + ".kqt", 64},
+        // Path limit: a folder of 200 characters leaves 54 for the name with its extension.
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        folder.messages.shown.clear();
+        fields = {};
+        SaveTemplateAsController ctl = Controller();
+        EXPECT_EQ(ctl.Ok(c.typed, 0, "", false).close, c.limit == 0);
+        if (c.limit == 0) {
+            EXPECT_TRUE(folder.messages.shown.empty());
+            EXPECT_EQ(fields.name, std::string(60, 'x') + ".kqt");
+        } else {
+            ASSERT_EQ(folder.messages.Ids(), std::vector<int>{IDS_TOO_MANY_CHARS});
+            EXPECT_EQ(folder.messages.shown[0].args, Args{c.limit});
+        }
+    }
+    // The path's limit counts the extension once: a folder leaving 54 characters with
+    // ".kqt" lets 50 be typed without it.
+    const fs::path deep = folder.Root() / std::string(254 - 55 - folder.Root().string().size(), 'f');
+    for (const auto& [typed, limit] : {std::pair<std::string, long long>{std::string(50, 'x'), 0},
+                                      {std::string(51, 'x'), 50},
+                                      {std::string(50, 'x') + ".kqt", 0},
+                                      {std::string(51, 'x') + ".kqt", 54}}) {
+        SCOPED_TRACE(typed);
+        folder.messages.shown.clear();
+        SaveTemplateAsController ctl(fields, TemplateCatalog(), {}, {}, deep);
+        EXPECT_EQ(ctl.Ok(typed, 0, "", false).close, limit == 0);
+        if (limit) {
+            EXPECT_EQ(folder.messages.shown.at(0).args, Args{limit});
+        }
+    }
+}
+
+TEST_F(SaveTemplateAs, ANameInOtherLettersIsTheSameTemplate) {
+    // A folder of the user's own where a picture folder would go, and a template file of
+    // an earlier version with its extension in capitals.
+    test::WriteFile(folder.templates / "Sommer" / "eigen.jpg", "own");
+    test::WriteFileBytes(folder.templates / "Alt.KQT",
+                         test::OrganizerTemplate("<NameMyTemplate>\"MyTemp\"</NameMyTemplate>\n", {}));
+    const auto before = folder.Snapshot();
+    struct Case {
+        const char* typed;
+        std::vector<int> messages;
+        const char* saved;  // empty: stays open
+    };
+    const std::vector<Case> cases{
+        {"Reise.KQT", {IDS_TEMPLATE_REPLACE_QUESTION}, "Reise.kqt"},
+        {"REISE", {IDS_TEMPLATE_REPLACE_QUESTION}, "Reise.kqt"},  // replaces Reise.kqt under its name
+        {"alt", {IDS_TEMPLATE_REPLACE_QUESTION}, "Alt.KQT"},
+        {"foto", {IDS_STANDARD_TEMPLATE_NOT_REPLACED}, ""},
+        {"Sommer", {IDS_TEMPLATE_NAME_TAKEN}, ""},
+        {"sommer.kqt", {IDS_TEMPLATE_NAME_TAKEN}, ""},
+    };
+    folder.messages.answer = kIdYes;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        folder.messages.shown.clear();
+        fields = {};
+        SaveTemplateAsController ctl = Controller();
+        EXPECT_EQ(ctl.Ok(c.typed, 0, "", false).close, *c.saved != 0);
+        EXPECT_EQ(folder.messages.Ids(), c.messages);
+        EXPECT_EQ(fields.name, c.saved);
+    }
+    EXPECT_EQ(folder.messages.shown.back().args, Args{std::string("Sommer")});
+    // With two files of one name in different letters, neither is replaced.
+    test::WriteFileBytes(folder.templates / "reise.kqt", "x");
+    folder.messages.shown.clear();
+    EXPECT_FALSE(Controller().Ok("Reise", 0, "", false).close);
+    EXPECT_EQ(folder.messages.Ids(), std::vector<int>{IDS_TEMPLATE_NAME_TAKEN});
+    fs::remove(folder.templates / "reise.kqt");
+    EXPECT_EQ(folder.Snapshot(), before);
 }
 
 TEST_F(SaveTemplateAs, ReplacingAUserTemplateIsAskedAndDeletesNothing) {

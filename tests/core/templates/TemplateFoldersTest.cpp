@@ -45,11 +45,12 @@ TEST(ScanTemplateFolders, FindsTemplatesDepthFirstInByteOrder) {
     CTemplateInfoArray found;
     found.Add(TemplateInfo{});  // the scan appends
     ScanTemplateFolders(t, "kqt", 2, found);
-    ASSERT_EQ(found.GetSize(), 6);
+    ASSERT_EQ(found.GetSize(), 7);
     found.RemoveAt(0);
+    // The extension in any letters: a template renamed so is found at the next start.
     EXPECT_EQ(Names(found, t),
-              (std::vector<std::string>{"A.kqt", "Business/Karte.kqt", "Business/Tief/Unten.kqt", "Design/Altxkqt",
-                                        "b.kqt"}));
+              (std::vector<std::string>{"A.kqt", "Business/Karte.kqt", "Business/Tief/Unten.kqt", "Design/Alt.KQT",
+                                        "Design/Altxkqt", "b.kqt"}));
     for (const TemplateInfo& info : found) {
         EXPECT_EQ(info.PrinterPass, 1);
         EXPECT_EQ(info.PaperSizePass, 1);

@@ -86,6 +86,31 @@ TEST(IsValidTemplateFileName, FollowsTheNameRule) {
     }
 }
 
+TEST(MakeStoredTemplateName, OneSpellingOfTheExtension) {
+    struct Case {
+        const char* typed;
+        const char* name;
+        const char* bare;
+        bool typedWithExtension;
+    };
+    const Case cases[] = {
+        {"Plan", "Plan.kqt", "Plan", false},
+        {" Plan.kqt ", "Plan.kqt", "Plan", true},
+        {"Sommer.KQT", "Sommer.kqt", "Sommer", true},
+        {"Sommer.Kqt", "Sommer.kqt", "Sommer", true},
+        {"Plan.kqf", "Plan.kqf.kqt", "Plan.kqf", false},
+        {"Plankqt", "Plankqt.kqt", "Plankqt", false},
+        {".KQT", ".kqt", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const StoredTemplateName stored = MakeStoredTemplateName(c.typed);
+        EXPECT_EQ(stored.name, c.name);
+        EXPECT_EQ(stored.bare, c.bare);
+        EXPECT_EQ(stored.typedWithExtension, c.typedWithExtension);
+    }
+}
+
 class CheckTemplatePathLength : public testing::Test {
 protected:
     test::RecordingMessagePort mMessages;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <libxml/tree.h>
+
 #include "OrganizerFolder.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/StringTable.h"
@@ -80,8 +82,8 @@ TEST_F(TemplateOrganizing, RenameMovesFileAndImagesAndRewritesTheirFolder) {
     EXPECT_TRUE(f.messages.shown.empty());
 
     // A stamp moves with its folder; a template without image folder only renames.
-    ASSERT_EQ(RenameTemplate(f.Catalog(), IndexOf(f, "Foto.kqt"), "Bild.KQT"), "Bild.KQT");
-    EXPECT_TRUE(Contains(ReadFileBytes(f.templates / "Bild.KQT"), "\"./Bild/s.jpg\""));
+    ASSERT_EQ(RenameTemplate(f.Catalog(), IndexOf(f, "Foto.kqt"), "Bild.KQT"), "Bild.kqt");
+    EXPECT_TRUE(Contains(ReadFileBytes(f.templates / "Bild.kqt"), "\"./Bild/s.jpg\""));
     EXPECT_TRUE(fs::exists(f.templates / "Bild" / "s.jpg"));
     ASSERT_EQ(RenameTemplate(f.Catalog(), IndexOf(f, "Mix.kqt"), "Gemischt"), "Gemischt.kqt");
     EXPECT_FALSE(fs::exists(f.templates / "Gemischt"));
@@ -133,7 +135,11 @@ TEST_F(TemplateOrganizing, RenameRefusals) {
         {"a\tb", IDS_TEMPLATE_NAME_CHARS},
         {"a/b", IDS_TEMPLATE_NAME_CHARS},
         {"50%", IDS_TEMPLATE_NAME_CHARS},
+        {"foto", 0},  // another template's name in other letters
+        {"FOTO.KQT", 0},
+        {"MIX.kqt", 0},
         {std::string(61, 'x'), IDS_TOO_MANY_CHARS},  // 65 with ".kqt"
+        {std::string(61, 'x') + ".kqt", IDS_TOO_MANY_CHARS},
     };
     OrganizerFolder f;
     const auto before = f.Snapshot();
@@ -143,11 +149,69 @@ TEST_F(TemplateOrganizing, RenameRefusals) {
         EXPECT_EQ(f.messages.Ids(), c.message ? std::vector<int>{c.message} : std::vector<int>{}) << c.typed;
     }
     EXPECT_EQ(f.Snapshot(), before);
-    ASSERT_FALSE(f.messages.shown.empty());
-    EXPECT_EQ(std::get<long long>(f.messages.shown[0].args[0]), 64);
+    // The limit named is what may be typed: 60 without the extension, 64 with it.
+    f.messages.shown.clear();
+    RenameTemplate(f.Catalog(), IndexOf(f, "Reise.kqt"), std::string(61, 'x'));
+    RenameTemplate(f.Catalog(), IndexOf(f, "Reise.kqt"), std::string(61, 'x') + ".kqt");
+    ASSERT_EQ(f.messages.shown.size(), 2u);
+    EXPECT_EQ(std::get<long long>(f.messages.shown[0].args[0]), 60);
+    EXPECT_EQ(std::get<long long>(f.messages.shown[1].args[0]), 64);
 
-    // Sixty characters with the extension fit.
+    // Sixty characters typed without the extension fit, and 64 with it.
     EXPECT_TRUE(RenameTemplate(f.Catalog(), IndexOf(f, "Mix.kqt"), std::string(60, 'x')));
+    EXPECT_TRUE(RenameTemplate(f.Catalog(), IndexOf(f, "Kundenkarte.kqt"), std::string(60, 'y') + ".kqt"));
+}
+
+TEST_F(TemplateOrganizing, ARenameNeverSharesOrTakesAPictureFolder) {
+    OrganizerFolder f;
+    // A folder of the user's own, named like no template, with a file in it.
+    test::WriteFile(f.templates / "Sommer" / "eigen.jpg", "own");
+    const auto before = f.Snapshot();
+    struct Case {
+        const char* typed;
+        int message;  // 0: refused silently
+        const char* taken;
+    };
+    const Case cases[] = {
+        {"Reise.KQT", 0, ""},  // Reise.kqt and its folder Reise/ are another template's
+        {"reise", 0, ""},
+        {"Sommer", IDS_TEMPLATE_NAME_TAKEN, "Sommer"},
+        {"SOMMER.kqt", IDS_TEMPLATE_NAME_TAKEN, "Sommer"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        f.messages.shown.clear();
+        EXPECT_FALSE(RenameTemplate(f.Catalog(), IndexOf(f, "Kundenkarte.kqt"), c.typed));
+        EXPECT_EQ(f.messages.Ids(), c.message ? std::vector<int>{c.message} : std::vector<int>{});
+        if (c.message) {
+            EXPECT_EQ(f.messages.shown.at(0).args, Args{std::string(c.taken)});
+        }
+        EXPECT_EQ(f.Snapshot(), before);
+    }
+    // A template file the catalogue lacks counts too.
+    test::WriteFileBytes(f.templates / "Alt.KQT", "x");
+    f.messages.shown.clear();
+    EXPECT_FALSE(RenameTemplate(f.Catalog(), IndexOf(f, "Kundenkarte.kqt"), "alt"));
+    EXPECT_TRUE(f.messages.shown.empty());
+
+    // The template's own name in other letters is its own to take, folder and all.
+    ASSERT_EQ(RenameTemplate(f.Catalog(), IndexOf(f, "Reise.kqt"), "REISE"), "REISE.kqt");
+    EXPECT_EQ(ReadFileBytes(f.templates / "REISE" / "c.jpg"), std::string(1000, 'c'));
+    EXPECT_FALSE(fs::exists(f.templates / "Reise"));
+    EXPECT_EQ(ReadFileBytes(f.templates / "Sommer" / "eigen.jpg"), "own");
+}
+
+TEST_F(TemplateOrganizing, AnExtensionTypedInCapitalsIsStoredSmallAndFoundAgain) {
+    OrganizerFolder f;
+    ASSERT_EQ(RenameTemplate(f.Catalog(), IndexOf(f, "Reise.kqt"), " Urlaub.KQT "), "Urlaub.kqt");
+    EXPECT_TRUE(fs::exists(f.templates / "Urlaub.kqt"));
+    EXPECT_EQ(ReadFileBytes(f.templates / "Urlaub" / "c.jpg"), std::string(1000, 'c'));
+    // A file named so before is found by the next start's scan all the same.
+    ASSERT_TRUE(RenameNoReplace(f.templates / "Mix.kqt", f.templates / "Mix.KQT"));
+    f.Rescan();
+    EXPECT_EQ(f.Listing(), (std::vector<std::string>{"Foto.kqt|Personal Photo", "Kundenkarte.kqt|Kunden",
+                                                     "Mix.KQT|Kunden:Reise", "Urlaub.kqt|MyTemp"}));
+    ASSERT_EQ(RenameTemplate(f.Catalog(), IndexOf(f, "Mix.KQT"), "Gemischt"), "Gemischt.kqt");
 }
 
 TEST_F(TemplateOrganizing, TheOpenTemplateIsNeitherRenamedNorDragged) {
@@ -332,22 +396,41 @@ TEST_F(TemplateOrganizing, AFailedCopyStepLeavesNothingNew) {
 
 TEST_F(TemplateOrganizing, CopyNamesAndTakenImageNames) {
     OrganizerFolder f;
-    // An image folder already there keeps its files; the copy numbers its own.
-    fs::create_directories(f.templates / "Foto_copy(0)");
-    test::WriteFileBytes(f.templates / "Foto_copy(0)" / "a.jpg", "fremd");
-    test::WriteFileBytes(f.templates / "Foto_copy(0)" / "b.jpg", "fremd");
-    test::WriteFileBytes(f.templates / "Foto_copy(0)" / "b[0].jpg", "fremd");
+    // A leftover folder of the first copy's name, a file of another copy's name in other
+    // letters and a file where a picture folder would go: the copy takes none of them.
+    test::WriteFile(f.templates / "Foto_copy(0)" / "a.jpg", "fremd");
+    test::WriteFileBytes(f.templates / "FOTO_COPY(1).KQT", "x");
+    test::WriteFileBytes(f.templates / "foto_copy(2)", "x");
+    const auto leftovers = f.Snapshot();
     ASSERT_TRUE(DropTemplateOnCategory(f.Catalog(), f.PathOf("Foto.kqt"), "Kunden", f.templates));
-    const std::string text = ReadFileBytes(f.templates / "Foto_copy(0).kqt");
-    EXPECT_TRUE(Contains(text, "<File>\"a[0].jpg\"</File>")) << text;
-    EXPECT_TRUE(Contains(text, "<File>\"b[1].jpg\"</File>")) << text;
-    EXPECT_EQ(ReadFileBytes(f.templates / "Foto_copy(0)" / "a.jpg"), "fremd");
-    EXPECT_EQ(ReadFileBytes(f.templates / "Foto_copy(0)" / "b[0].jpg"), "fremd");
-    EXPECT_TRUE(ReadFileBytes(f.templates / "Foto_copy(0)" / "a[0].jpg") == std::string(3000, 'a'));
-    EXPECT_TRUE(ReadFileBytes(f.templates / "Foto_copy(0)" / "b[1].jpg") == std::string(2000, 'b'));
+    EXPECT_TRUE(Contains(ReadFileBytes(f.templates / "Foto_copy(3).kqt"), "<File>\"a.jpg\"</File>"));
+    EXPECT_EQ(ReadFileBytes(f.templates / "Foto_copy(3)" / "a.jpg"), std::string(3000, 'a'));
+    const auto after = f.Snapshot();
+    for (const auto& [name, bytes] : leftovers) EXPECT_EQ(after.at(name), bytes) << name;
+
+    // An image whose name the new folder holds already is copied as name[n].
+    const fs::path target = f.templates / "Ziel";
+    test::WriteFile(target / "a.jpg", "fremd");
+    test::WriteFileBytes(target / "b.jpg", "fremd");
+    test::WriteFileBytes(target / "b[0].jpg", "fremd");
+    xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+    for (const char* name : {"a", "b"}) {
+        xmlNodePtr file = xmlNewDocNode(doc, nullptr, BAD_CAST "File", BAD_CAST(std::string("\"") + name + ".jpg\"").c_str());
+        CreatedFiles made;
+        EXPECT_EQ(CopyImageFile(file, f.templates / "Foto", target, made), ImageCopy::Copied) << name;
+        xmlChar* text = xmlNodeGetContent(file);
+        EXPECT_STREQ(reinterpret_cast<const char*>(text), name == std::string("a") ? "\"a[0].jpg\"" : "\"b[1].jpg\"");
+        xmlFree(text);
+        xmlFreeNode(file);
+    }
+    xmlFreeDoc(doc);
+    EXPECT_EQ(ReadFileBytes(target / "a.jpg"), "fremd");
+    EXPECT_EQ(ReadFileBytes(target / "b[0].jpg"), "fremd");
+    EXPECT_TRUE(ReadFileBytes(target / "a[0].jpg") == std::string(3000, 'a'));
+    EXPECT_TRUE(ReadFileBytes(target / "b[1].jpg") == std::string(2000, 'b'));
 
     // With every number taken the copy fails and changes nothing.
-    for (int n = 1; n < 100; ++n)
+    for (int n = 4; n < 100; ++n)
         test::WriteFileBytes(f.templates / ("Foto_copy(" + std::to_string(n) + ").kqt"), "x");
     const auto before = f.Snapshot();
     const auto listing = f.Listing();

@@ -27,7 +27,11 @@ namespace fs = std::filesystem;
 namespace vx {
 namespace {
 
-class OrganizerWindow : public Gallery {};
+class OrganizerWindow : public Gallery {
+protected:
+    /// Clicks the user category name in the organiser's tree, as the user does.
+    void SelectCategory(CTemplateOrganizeDlg& dialog, const OrganizerModel& model, const std::string& name);
+};
 
 void Press(wxWindow* button) {
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
@@ -92,6 +96,14 @@ wxPoint CentreOf(wxListCtrl* list, long line) {
     wxRect rect;
     EXPECT_TRUE(list->GetItemRect(line, rect, wxLIST_RECT_LABEL));
     return {rect.x + rect.width / 2, rect.y + rect.height / 2};
+}
+
+void OrganizerWindow::SelectCategory(CTemplateOrganizeDlg& dialog, const OrganizerModel& model,
+                                     const std::string& name) {
+    const wxTreeItemId item = UserCategoryItem(dialog, name);
+    ASSERT_TRUE(item.IsOk()) << name;
+    ClickAt(dialog.Tree(), wxMOUSE_BTN_LEFT, CentreOf(dialog.Tree(), item));
+    EXPECT_TRUE(PumpUntil([&] { return model.TreeSelectionText() == name; }, 1000)) << name;
 }
 
 /// The template file base + ".kqt" and its image folder, with every byte.
@@ -339,12 +351,7 @@ TEST_F(OrganizerWindow, SelectRenameDropAndDeleteThroughTheControls) {
         });
         return static_cast<int>(wxID_NONE);
     });
-    const auto selectCategory = [&](const std::string& name) {
-        const wxTreeItemId item = UserCategoryItem(dialog, name);
-        ASSERT_TRUE(item.IsOk()) << name;
-        ClickAt(tree, wxMOUSE_BTN_LEFT, CentreOf(tree, item));
-        EXPECT_TRUE(PumpUntil([&] { return model.TreeSelectionText() == name; }, 1000)) << name;
-    };
+    const auto selectCategory = [&](const std::string& name) { SelectCategory(dialog, model, name); };
     const auto catalogueAgreesWithTheFiles = [&] { EXPECT_EQ(folder.Listing(), folder.ScannedListing()); };
 
     const auto flow = [&] {
@@ -479,6 +486,121 @@ TEST_F(OrganizerWindow, SelectRenameDropAndDeleteThroughTheControls) {
     EXPECT_EQ(answers.titles.size(), 2u);
     EXPECT_TRUE(folder.messages.shown.empty());
     EXPECT_EQ(test::ReadFileBytes(folder.CategoryFile()), start.at("VellicorEX_TemplatePref.ini"));
+}
+
+TEST_F(OrganizerWindow, SaveAsTakesANameInOtherLettersAsTheSameTemplate) {
+    test::OrganizerFolder folder;
+    test::WriteFile(folder.templates / "Sommer" / "eigen.jpg", "own");  // a folder of the user's own
+    const auto start = folder.Snapshot();
+    SaveTemplateAsFields fields;
+    SaveTemplateAsController controller(fields, TemplateCatalog(), UserCategoryList(), {}, folder.templates);
+    CSaveTemplateAsDlg dialog(mFrame, controller);
+    folder.messages.answer = kIdNo;
+    const std::string sixty(60, 'x');
+    const auto typeName = [&](const char* typed) {
+        dialog.NameEdit()->SetFocus();
+        dialog.NameEdit()->SetValue(wxString());
+        Pump(50);
+        Type(typed);
+    };
+    dialog.CallAfter([&] {
+        Pump(150);
+        // Reise.kqt exists: typed in other letters it is the same template, so replacing
+        // it is asked; No keeps the dialog open.
+        typeName("reise.KQT");
+        SavePng(&dialog, "save_template_as_case.png");
+        PressOk(dialog);
+        EXPECT_TRUE(dialog.IsModal());
+        // A folder of that name is the user's: refused, with the name.
+        typeName("sommer");
+        PressOk(dialog);
+        EXPECT_TRUE(dialog.IsModal());
+        // Sixty characters typed without the extension are what the limit allows.
+        typeName(sixty.c_str());
+        EXPECT_EQ(dialog.NameEdit()->GetValue().utf8_string(), sixty);
+        SavePng(&dialog, "save_template_as_sixty.png");
+        PressOk(dialog);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(folder.messages.Ids(), (std::vector<int>{IDS_TEMPLATE_REPLACE_QUESTION, IDS_TEMPLATE_NAME_TAKEN}));
+    ASSERT_EQ(folder.messages.shown.size(), 2u);
+    EXPECT_EQ(folder.messages.shown[1].text,
+              "Der Name „Sommer“ ist im Vorlagenordner bereits vergeben.\nBitte wählen Sie einen anderen Namen.");
+    EXPECT_EQ(fields.name, sixty + ".kqt");
+    EXPECT_EQ(folder.Snapshot(), start);
+}
+
+TEST_F(OrganizerWindow, CaseVariantsNeverShareAFolderAndTheUsersOwnFilesStay) {
+    test::OrganizerFolder folder;
+    const fs::path t = folder.templates;
+    // A file of the user's own in the picture folder of "Reise.kqt".
+    test::WriteFile(t / "Reise" / "notiz.txt", "meine Notiz");
+    OrganizerModel model(TemplateCatalog(), UserCategoryList(), BuiltinCategoryKeys(), {}, folder.CategoryFile());
+    model.Open();
+    CTemplateOrganizeDlg dialog(mFrame, model);
+    CTemplateListCtrl* list = dialog.List();
+    ModalAnswers answers(&dialog, [&](wxDialog* asked) {
+        asked->CallAfter([&, asked] {
+            Pump(150);
+            SavePng(asked, "organizer_case_delete_question.png");
+            Press(asked->FindWindow(wxID_OK));
+        });
+        return static_cast<int>(wxID_NONE);
+    });
+    const auto selectCategory = [&](const std::string& name) { SelectCategory(dialog, model, name); };
+    const auto rename = [&](const std::string& line, const char* typed) {
+        wxTextCtrl* edit = list->EditLabel(LineOf(list, line));
+        ASSERT_NE(edit, nullptr) << line;
+        edit->SetFocus();
+        edit->SelectAll();
+        Pump(50);
+        Type(typed);
+        EXPECT_EQ(edit->GetValue().utf8_string(), typed);
+        mSim.Char(WXK_RETURN);
+        EXPECT_TRUE(PumpUntil([&] { return list->GetEditControl() == nullptr; }, 1000));
+        Pump(150);
+    };
+
+    const auto flow = [&] {
+        Pump(200);
+        selectCategory("Kunden");
+        ASSERT_EQ(LineTexts(list), (std::vector<std::string>{"Kundenkarte.kqt", "Mix.kqt"}));
+        const auto start = folder.Snapshot();
+
+        // "Reise.kqt" and its folder are another template's: refused, nothing changes.
+        rename("Kundenkarte.kqt", "Reise.KQT");
+        EXPECT_EQ(LineTexts(list), (std::vector<std::string>{"Kundenkarte.kqt", "Mix.kqt"}));
+        EXPECT_EQ(folder.Snapshot(), start);
+
+        // Typed in capitals, the extension is stored small, so the next start finds it.
+        rename("Kundenkarte.kqt", "Sommer.KQT");
+        EXPECT_TRUE(PumpUntil([&] { return LineOf(list, "Sommer.kqt") >= 0; }, 1000));
+        EXPECT_TRUE(fs::is_regular_file(t / "Sommer.kqt"));
+        EXPECT_FALSE(fs::exists(t / "Sommer.KQT"));
+        EXPECT_EQ(folder.Listing(), folder.ScannedListing());
+        SavePng(&dialog, "organizer_case_renamed.png");
+
+        // Deleting "Reise.kqt" takes its picture, not the user's note, which keeps the folder.
+        selectCategory("MyTemp");
+        ASSERT_EQ(LineTexts(list), std::vector<std::string>{"Reise.kqt"});
+        ClickAt(list, wxMOUSE_BTN_LEFT, CentreOf(list, LineOf(list, "Reise.kqt")));
+        EXPECT_TRUE(PumpUntil([&] { return model.CurrentRecord().Path == (t / "Reise.kqt").string(); }, 1000));
+        Press(dialog.DeleteTemplateButton());
+        Pump(150);
+        EXPECT_EQ(list->GetItemCount(), 0);
+        SavePng(&dialog, "organizer_case_deleted.png");
+    };
+    dialog.CallAfter([&] {
+        flow();
+        if (dialog.IsModal()) dialog.EndModal(wxID_OK);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(answers.titles.size(), 1u);
+    EXPECT_TRUE(folder.messages.shown.empty());
+    EXPECT_FALSE(fs::exists(t / "Reise.kqt"));
+    EXPECT_FALSE(fs::exists(t / "Reise" / "c.jpg"));
+    EXPECT_EQ(test::ReadFileBytes(t / "Reise" / "notiz.txt"), "meine Notiz");
+    EXPECT_EQ(test::ReadFileBytes(t / "Foto" / "a.jpg"), std::string(3000, 'a'));
 }
 
 }  // namespace
