@@ -285,9 +285,10 @@ void DeleteTempPreviewFiles(const fs::path& folder) {
 }
 
 bool IdleResolutionCheck::Run(CLayoutSetting& layout) {
-    // The warning box runs its own event loop; idle events inside it must not stack
-    // a second warning, and the new value is stored before anyone is told.
-    if (mRunning) return false;
+    // A message box runs its own event loop; idle events inside it must not stack a
+    // second warning, nor judge a layout that the command showing the box (a refused
+    // edit) is about to put back. The new value is stored before anyone is told.
+    if (mRunning || MessageShowing()) return false;
     const int32_t previous = layout.GetInputResolution();
     const int32_t chosen = ChooseInputResolution(layout, 0);
     layout.SetInputResolution(chosen);

@@ -169,7 +169,8 @@ void DeleteTempPreviewFiles(const std::filesystem::path& folder);
 
 /// The idle step's input-resolution check of the active layout: recomputes the
 /// resolution for printing, stores it, and warns (59451) when it fell from a value
-/// other than 120. One warning at a time: idle events while it shows do nothing.
+/// other than 120. Idle events while any message shows do nothing: one warning at a
+/// time, and none about a state the command behind the message may still put back.
 class IdleResolutionCheck {
 public:
     /// True when the warning was shown.

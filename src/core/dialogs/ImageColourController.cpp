@@ -9,6 +9,7 @@
 #include "model/CLayoutSetting.h"
 #include "model/LayoutOperations.h"
 #include "model/UndoStore.h"
+#include "model/WorkingBitmaps.h"
 #include "platform/colour/ColourProfile.h"
 
 namespace vx {
@@ -163,6 +164,7 @@ bool ImageColourController::Apply() {
             image.SetSimulationProfile(sim.profile);
             image.SetColorIntentSimulation(int16_t(sim.intentCode));
         }
+        RenewColourMatchedBitmap(image);
     });
     UpdateImageInfoWindow(mLayout.GetCurrentItem());
     mLayout.SetDirty(1);

@@ -8,6 +8,7 @@
 #include "model/CLayoutSetting.h"
 #include "model/LayoutViewRefresh.h"
 #include "model/UndoStore.h"
+#include "model/WorkingBitmaps.h"
 #include "platform/system/FourCC.h"
 #include "platform/system/Ports.h"
 #include "platform/system/StringTable.h"
@@ -75,6 +76,7 @@ bool TintController::Ok() {
         image.SetTuneBright(int16_t(custom ? mPositions[kBrightness] - kSliderMiddle : 0));
         image.SetTuneContrast(int16_t(custom ? mPositions[kContrast] - kSliderMiddle : 0));
         image.SetTuneVivid(int16_t(custom ? mPositions[kSaturation] - kSliderMiddle : 0));
+        RenewColourMatchedBitmap(image);
     }
     // A tint is a change the save question must know of, and the screen must show.
     mLayout.SetDirty(1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <vector>
 
 #include "host/HostService.h"
 #include "host/ToolWindows.h"
@@ -67,7 +68,7 @@ int PageIndexOf(const CLayoutObj& item) {
 }
 
 // Where Paste's new items go. Images of an automatic layout with an anchor go before the
-// anchor, in clipboard order; everything else goes behind the last pasted item, the first
+// anchor, in paste order; everything else goes behind the last pasted item, the first
 // one at the end of the list.
 class PasteInserter {
 public:
@@ -142,7 +143,12 @@ Stop PasteInto(CLayoutSetting& layout, const ItemClipboard& clipboard) {
     int count = CountObjects(layout.ItemListHead());
     uint64_t pictureBytes = LayoutPictureBytes(layout);
     Stop stop = Stop::None;
-    for (const CLayoutObj* c = clipboard.Current(); c; c = c->NextItem()) {
+    // Copy and Cut put each item in front of the list: pasted from the back, the items
+    // come back in the order in which they stood.
+    std::vector<const CLayoutObj*> order;
+    for (const CLayoutObj* c = clipboard.Current(); c; c = c->NextItem()) order.push_back(c);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const CLayoutObj* c = *it;
         const int16_t kind = c->GetKind();
         if (kind != kKindImage && kind != kKindText && kind != kKindLine) continue;  // cut lines are the layout's own
         stop = RoomFor(*c, count, pictureBytes);

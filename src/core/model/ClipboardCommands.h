@@ -37,7 +37,8 @@ bool CutObjects(CLayoutSetting& layout, UndoStore& undo);
 /// Pastes copies of the clipboard's current list as a refusable edit (code 5): in free
 /// layout, and free texts and lines always, centred on the visible part of the view's
 /// page (the layout area of page 1 without a view); images of an automatic layout go
-/// before the first selected image. The pasted items become the selection. Stops at the
+/// before the first selected image. The items keep the order in which they were copied
+/// or cut. The pasted items become the selection. Stops at the
 /// image memory budget (10413 afterwards) or at 999 items (59430); a paste the relayout
 /// refuses is put back whole. False only when the clipboard is empty or no snapshot could
 /// be taken. The clipboard keeps its items.

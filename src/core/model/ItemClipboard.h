@@ -21,7 +21,8 @@ public:
 
     static ItemClipboard& Instance();
 
-    /// The head of the current list (null when empty), in paste order.
+    /// The head of the current list (null when empty); Copy and Cut fill it back to
+    /// front, so it holds the items in reverse of their layout order.
     const CLayoutObj* Current() const { return mCurrent; }
     const CLayoutObj* Previous() const { return mPrevious; }
     bool IsEmpty() const { return mCurrent == nullptr; }

@@ -77,4 +77,8 @@ bool BuildDisplayBitmap(CImageObj& item) {
     return true;
 }
 
+void RenewColourMatchedBitmap(CImageObj& item) {
+    if (item.GetColorMatched()) BuildDisplayBitmap(item);
+}
+
 }  // namespace vx

@@ -29,5 +29,10 @@ void RebuildWorkingBitmaps(CLayoutSetting& layout);
 /// the screen transform when `mEnableColorMatch` is set, grey when its layout is not in
 /// colour. The old bitmap stays when the new one cannot be made. True when it was made.
 bool BuildDisplayBitmap(CImageObj& item);
+/// After a change of an image item's colour settings (tint, source profile,
+/// simulation): an item the colour-matched view has converted gets its display bitmap
+/// again (BuildDisplayBitmap), so that the view shows the new settings; any other item
+/// keeps its bitmap, the preview, which does not show them.
+void RenewColourMatchedBitmap(CImageObj& item);
 
 }  // namespace vx

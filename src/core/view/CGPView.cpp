@@ -491,9 +491,12 @@ DibBufferPtr CGPView::DrawPageOffscreen(int mode, const ViewGeometry& geometry) 
 }
 
 std::string CGPView::FrameTitleText() const {
-    if (mLayout && !mLayout->Texts().documentPath.empty())
-        return std::filesystem::path(mLayout->Texts().documentPath).filename().string();
     const ViewStateBlock* vs = mLayout ? mLayout->GetViewState() : nullptr;
+    // A new layout carries the path of the template it was made from, yet is untitled
+    // until it is saved as a layout.
+    const bool untitled = vs && vs->untitledNumber != 0 && !mLayout->GetSavedLayout();
+    if (mLayout && !untitled && !mLayout->Texts().documentPath.empty())
+        return std::filesystem::path(mLayout->Texts().documentPath).filename().string();
     return MessageText(IDS_UNTITLED_LAYOUT, {static_cast<long long>(vs ? vs->untitledNumber : 0)});
 }
 

@@ -159,8 +159,9 @@ public:
     /// print status. True when nothing was stored for it.
     bool DrawCachedTile(gfx::Canvas& canvas, const PixelRect& dest, int page, int band);
 
-    /// The frame title: the file name of the layout's path, or "Untitled-%d" with its
-    /// untitled number.
+    /// The frame title, which also names the print job: the file name of the layout's
+    /// path, or "Untitled-%d" with its untitled number for a layout without a path and
+    /// for a new layout (made from a template) not yet saved as a layout.
     std::string FrameTitleText() const;
     /// Gives the shell the frame title when it changed.
     void UpdateFrameTitle();

@@ -37,14 +37,18 @@ bool Near(const std::vector<int32_t>& cuts, int64_t v, int64_t within) {
 
 }  // namespace
 
-AutoCutPlan PlanAutoCutLines(const std::vector<PixelRect>& images, double scale, int32_t spaceX) {
+AutoCutPlan PlanAutoCutLines(const std::vector<PixelRect>& images, double scale, int32_t spaceX, bool slack) {
     AutoCutPlan plan;
     if (images.empty() || !(scale * 10 >= 1)) return plan;
     const int64_t s = int64_t(70 * scale);
+    // The limits in device pixels. A device side is the item's side times the scale,
+    // truncated: the printing scales keep the limits whole pixels, so that on paper the
+    // limits hold exactly; a screen scale does not, and gets one pixel of slack.
+    const double extra = slack ? 1 : 0;
+    const double least = 708 * scale - 1e-6, longSide = 1416 * scale - 1e-6;
     for (const PixelRect& r : images) {
-        // One pixel of slack: the device rectangle is truncated from the item's size.
-        const double w = (double(r.right) - r.left + 1) / scale, h = (double(r.bottom) - r.top + 1) / scale;
-        if (w < 708 || h < 708 || std::max(w, h) < 1416) return plan;
+        const double w = double(r.right) - r.left + extra, h = double(r.bottom) - r.top + extra;
+        if (w < least || h < least || std::max(w, h) < longSide) return plan;
     }
     int kind = 1;
     if (images.size() > 1) {
@@ -335,7 +339,7 @@ bool CGPView::DrawCutSegment(double scale, const PixelRect& segment, bool narrow
 }
 
 void CGPView::DrawAutoCutLines(const std::vector<PixelRect>& images, double scale) {
-    const AutoCutPlan plan = PlanAutoCutLines(images, scale, GetSpace(*mLayout).x);
+    const AutoCutPlan plan = PlanAutoCutLines(images, scale, GetSpace(*mLayout).x, !Pass().IsPrinting());
     if (plan.kind == 0) return;
     // The strokes of one width go into one path: the same pixels, one stroke. A segment
     // that is neither horizontal nor vertical ends the drawing there.

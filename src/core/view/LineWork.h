@@ -23,8 +23,10 @@ struct AutoCutPlan {
 };
 
 /// Plans the automatic cut lines of the page's image rectangles at scale (device pixels
-/// per layout unit); spaceX is the layout's x spacing in units.
-AutoCutPlan PlanAutoCutLines(const std::vector<PixelRect>& images, double scale, int32_t spaceX);
+/// per layout unit); spaceX is the layout's x spacing in units. Each image must be 708
+/// by 708 units with one side of 1416; with slack (the screen) a pixel less will do.
+AutoCutPlan PlanAutoCutLines(const std::vector<PixelRect>& images, double scale, int32_t spaceX,
+                             bool slack = false);
 
 /// The two parallel strokes a cut segment becomes: their centre lines (as degenerate
 /// rectangles) and pen width. False when the segment is neither horizontal nor vertical.

@@ -9,11 +9,15 @@
 
 #include "app/ScreenMetrics.h"
 #include "app/SettingsStore.h"
+#include "../model/LayoutFixture.h"
 #include "app/StartupSequence.h"
 #include "colourmanagement/AdjustmentProfiles.h"
+#include "dialogs/DuplicateController.h"
 #include "host/QuickTimePresent.h"
 #include "model/CLayoutSetting.h"
 #include "model/PageGeometry.h"
+#include "model/Relayout.h"
+#include "model/UndoStore.h"
 #include "platform/system/Folders.h"
 #include "platform/system/FreeSpace.h"
 #include "platform/system/StringTable.h"
@@ -527,6 +531,49 @@ TEST(IdleResolution, NeedsALayoutView) {
     test::RecordingHost host;
     EXPECT_TRUE(CheckActiveLayoutResolution(check));
     EXPECT_EQ(layout.GetInputResolution(), 90);
+}
+
+TEST(IdleResolution, NoWarningAboutARefusedEditThatIsPutBack) {
+    // "Duplizieren (mehrfach)" 99 times on nine images a page of 1 m by 1 m, which prints
+    // at 360 ppi alone, at 120 from two pages and at 90 from six: refused, and idle
+    // events run while the refusal shows, before the layout is put back.
+    struct Case {
+        const char* what;
+        int16_t pageMax;
+        int message;
+    };
+    const std::vector<Case> cases = {
+        {"more pages than the limit", 2, IDS_PAPER_LENGTH_LIMIT},
+        {"too many sheets", 50, IDS_PAGE_COUNT_LIMIT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReentrantMessagePort messages;
+        test::ScopedPorts ports(&messages);
+        UndoStore undo;
+        test::InstalledApplicationState app;
+        app.undo = &undo;
+        test::TestLayout t;
+        t.layout.SetPageMax(c.pageMax);
+        t.layout.SetPaperWidth(10000);
+        t.layout.SetPaperLength(10000);
+        t.AddImages(9)[4]->SetSelected(1);
+        ASSERT_EQ(Relayout(t.layout), 1);
+        ASSERT_EQ(t.layout.GetPageNumber(), 1);
+        IdleResolutionCheck check;
+        EXPECT_FALSE(check.Run(t.layout));
+        ASSERT_EQ(t.layout.GetInputResolution(), 360);
+        messages.whileShown = [&] { check.Run(t.layout); };
+        const std::string before = test::DescribeByName(t.layout);
+
+        EXPECT_EQ(DuplicateSeveralTimes(t.layout, 99), 0);
+        EXPECT_EQ(messages.Ids(), std::vector<int>{c.message});
+        EXPECT_EQ(test::DescribeByName(t.layout), before);
+        // Idle after the box finds the layout as it was.
+        EXPECT_FALSE(check.Run(t.layout));
+        EXPECT_EQ(t.layout.GetInputResolution(), 360);
+        EXPECT_EQ(messages.shown.size(), 1u);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "dialogs/ProfileLists.h"
 #include "model/CTextObj.h"
 #include "model/ImageAdding.h"
+#include "model/PictureLoader.h"
 #include "model/UndoStore.h"
 #include "platform/system/StringTable.h"
 #include "printing/PrinterEntries.h"
@@ -234,6 +235,35 @@ TEST_F(ColourDialogsTest, ImageColourRgbProfileAndSimulationReachTheChains) {
         EXPECT_NE(files.find("Drucker.icm"), std::string::npos) << files;
         EXPECT_NE(files.find("Offset.icc"), std::string::npos) << files;
     }
+}
+
+TEST_F(ColourDialogsTest, ImageColourRenewsWhatTheColourMatchedViewShows) {
+    std::vector<std::pair<const CImageObj*, std::string>> decodes;  // item, its source profile then
+    PictureLoaderHooks hooks;
+    hooks.decodeTiff = test::BlankPicture;
+    hooks.colorManage = [&](DibBuffer*, CImageObj& item, int mode) {
+        EXPECT_EQ(mode, 2) << "through the monitor transform";
+        decodes.emplace_back(&item, item.GetSourceProfile());
+        return true;
+    };
+    const PictureLoaderHooks previous = SetPictureLoaderHooks(hooks);
+    CImageObj& matched = AddImage(layout, 0, false);
+    CImageObj& plain = AddImage(layout, 0, false);
+    for (CImageObj* image : {&matched, &plain}) {
+        image->SetDescription(ImageDescription{FourCC("tiff"), 20, 10, 72, 72, 24, std::nullopt});
+        image->SetSize(200, 100);
+    }
+    matched.SetEnableColorMatch(1);
+    matched.SetColorMatched(1);
+    layout.SetCurrentItem(&matched);
+    const TempBuffer* previewBitmap = plain.GetWorkingTempBuffer();
+    ImageColourController dialog(layout, &media);
+    dialog.ChooseSource(ImageColourController::Source::Rgb);
+    dialog.GetValues().sourceProfile = 1;  // "Drucker RGB"
+    ASSERT_TRUE(dialog.Apply());
+    SetPictureLoaderHooks(previous);
+    EXPECT_EQ(decodes, (std::vector<std::pair<const CImageObj*, std::string>>{{&matched, "Drucker RGB"}}));
+    EXPECT_EQ(plain.GetWorkingTempBuffer(), previewBitmap);
 }
 
 TEST_F(ColourDialogsTest, ImageColourEmbeddedTakesEachImagesOwnProfile) {

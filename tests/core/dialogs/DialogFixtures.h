@@ -1,4 +1,5 @@
 #pragma once
+#include <gtest/gtest.h>
 #include <lcms2.h>
 
 #include <memory>
@@ -6,6 +7,8 @@
 #include <vector>
 
 #include "../colourmanagement/CatalogueFolders.h"
+#include "imaging/DibBuffer.h"
+#include "imaging/Rect16.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
 #include "model/ObjectList.h"
@@ -70,6 +73,13 @@ inline CImageObj& AddImage(CLayoutSetting& layout, int zelFile, bool embedded, b
     image->SetSelected(selected ? 1 : 0);
     AppendObject(layout.ItemListHead(), owned);
     return *image;
+}
+
+/// A decoder for the picture loader's hooks: a blank picture of the size asked for.
+inline DibBufferPtr BlankPicture(CImageObj&, const Rect16& target, int&) {
+    DibBuffer* raw = nullptr;
+    EXPECT_EQ(DibBuffer::Create(&raw, 0, target), 0);
+    return DibBufferPtr(raw);
 }
 
 }  // namespace vx::test

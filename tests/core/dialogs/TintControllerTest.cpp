@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "../model/LayoutFixture.h"
+#include "DialogFixtures.h"
 #include "dialogs/TintController.h"
 #include "model/CImageObj.h"
 #include "model/CPropertyMember.h"
 #include "model/CTextObj.h"
+#include "model/PictureLoader.h"
 #include "model/UndoStore.h"
 #include "platform/system/FourCC.h"
 #include "platform/system/StringTable.h"
@@ -115,6 +118,43 @@ TEST(TintController, OneImageThatCannotBeTintedRefusesTheWholeSelection) {
         EXPECT_FALSE(f.undo.CanUndo());
         EXPECT_EQ(f.t.layout.GetDirty(), 0);
     }
+}
+
+TEST(TintController, TheColourMatchedViewShowsTheNewTintAtOnce) {
+    TintFixture f;
+    struct Decode {
+        const CImageObj* item;
+        int mode;
+        int16_t tint;
+        bool operator==(const Decode&) const = default;
+    };
+    std::vector<Decode> decodes;
+    PictureLoaderHooks hooks;
+    hooks.decodeTiff = test::BlankPicture;
+    hooks.colorManage = [&](DibBuffer*, CImageObj& item, int mode) {
+        decodes.push_back({&item, mode, item.GetTuneMode()});
+        return true;
+    };
+    const PictureLoaderHooks previous = SetPictureLoaderHooks(hooks);
+    for (CImageObj* image : f.images) {
+        image->SetDescription(ImageDescription{FourCC("tiff"), 20, 10, 72, 72, 24, std::nullopt});
+        image->SetTuneMode(2);
+        image->SetTuneBright(2);
+    }
+    // The first two are shown colour-matched; the third from its preview, without tint.
+    for (CImageObj* image : {f.images[0], f.images[1]}) {
+        image->SetEnableColorMatch(1);
+        image->SetColorMatched(1);
+    }
+    const TempBuffer* previewBitmap = f.images[2]->GetWorkingTempBuffer();
+    TintController tint(f.t.layout);
+    ASSERT_TRUE(tint.Init());
+    tint.Check(TintController::kOff);
+    ASSERT_TRUE(tint.Ok());
+    SetPictureLoaderHooks(previous);
+    EXPECT_EQ(decodes, (std::vector<Decode>{{f.images[0], 2, 0}, {f.images[1], 2, 0}}));
+    EXPECT_EQ(f.images[2]->GetWorkingTempBuffer(), previewBitmap) << "the normal view keeps its preview";
+    EXPECT_TRUE(f.messages.shown.empty());
 }
 
 TEST(TintController, NoUndoStepWritesNothing) {

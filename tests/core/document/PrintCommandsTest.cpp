@@ -24,6 +24,7 @@
 #include "support/RecordingApplicationState.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingPorts.h"
+#include "support/RunCommand.h"
 #include "support/TestFolders.h"
 #include "support/printing/FileQueueOutput.h"
 #include "view/CGPView.h"
@@ -170,6 +171,33 @@ TEST_F(PrintCommandsTest, PrintNowLeavesOnePdfOfTheLayoutsPagesAndPutsEverything
     EXPECT_NE(info.find("Pages: 2\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 1 size: 595.3 x 841.9 pts"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 2 size: 595.3 x 841.9 pts"), std::string::npos) << info;
+}
+
+TEST_F(PrintCommandsTest, TheJobIsNamedAfterTheDocumentNeverAfterTheTemplateItWasMadeFrom) {
+    struct Case {
+        const char* what;
+        const char* path;
+        int16_t untitled;  // the new layout's number; 0 for an opened file
+        int16_t savedLayout;
+        const char* pdf;
+    };
+    const std::vector<Case> cases = {
+        {"a new layout made from a template", "Vorlagen/Foto_A4.kqt", 1, 0, "Untitled-1.pdf"},
+        {"a template opened as a file", "Vorlagen/Foto_A4.kqt", 0, 0, "Foto_A4.kqt.pdf"},
+        {"the new layout saved under a name", "Reise.kqf", 1, 1, "Reise.kqf.pdf"},
+    };
+    ASSERT_NE(layout->GetViewState(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        layout->Texts().documentPath = (root.Path() / c.path).string();
+        layout->GetViewState()->untitledNumber = c.untitled;
+        layout->SetSavedLayout(c.savedLayout);
+        layout->SetSavedTemplate(c.savedLayout ? 0 : 1);
+        Commands().OnCommand(kCmdFilePrint);
+        EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+        EXPECT_TRUE(fs::exists(output / c.pdf)) << RunCommand("ls '" + output.string() + "'");
+    }
+    EXPECT_EQ(PdfsIn(output).size(), cases.size());
 }
 
 TEST_F(PrintCommandsTest, ThePrintKeepsNoCopyOfThePicturesOnceTheLayoutLetsThemGo) {

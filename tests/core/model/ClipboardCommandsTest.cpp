@@ -151,7 +151,8 @@ TEST_F(Clipboard, CutThenTwoPastesAddTwoSetsAtOnePlace) {
     ASSERT_EQ(items.size(), 4u);
     EXPECT_EQ(items[0]->GetPosition(), items[2]->GetPosition());
     EXPECT_EQ(items[1]->GetPosition(), items[3]->GetPosition());
-    EXPECT_EQ(items[0]->GetKind(), kKindText);
+    EXPECT_EQ(items[0]->GetKind(), kKindImage);  // in the order they stood
+    EXPECT_EQ(items[1]->GetKind(), kKindText);
     EXPECT_EQ(Selected(t.layout), (std::vector<const CLayoutObj*>{items[2], items[3]}));
     EXPECT_EQ(Order(clipboard).size(), 2u);  // the clipboard keeps its items
 }
@@ -169,10 +170,10 @@ TEST_F(Clipboard, CopiedItemsPasteIntoAnotherLayoutAsOftenAsAsked) {
     const std::vector<const CLayoutObj*> items = Order(other.layout);
     ASSERT_EQ(items.size(), 4u);
     for (const CLayoutObj* p : items) EXPECT_EQ(p->GetOwner(), &other.layout);
-    EXPECT_EQ(items[0]->GetKind(), kKindText);
-    EXPECT_EQ(items[1]->GetKind(), kKindImage);
-    EXPECT_EQ(items[2]->GetKind(), kKindText);
-    EXPECT_EQ(items[3]->GetKind(), kKindImage);
+    EXPECT_EQ(items[0]->GetKind(), kKindImage);
+    EXPECT_EQ(items[1]->GetKind(), kKindText);
+    EXPECT_EQ(items[2]->GetKind(), kKindImage);
+    EXPECT_EQ(items[3]->GetKind(), kKindText);
     EXPECT_EQ(Order(t.layout).size(), 2u);
     EXPECT_EQ(Order(clipboard).size(), 2u);
     for (const CLayoutObj* c : Order(clipboard)) EXPECT_EQ(c->GetOwner(), nullptr);
@@ -201,6 +202,45 @@ TEST_F(Clipboard, AutomaticLayoutPastesImagesBeforeTheFirstSelectedImage) {
     EXPECT_EQ(items[3], images[2]);
     EXPECT_EQ(Selected(a.layout), std::vector<const CLayoutObj*>{items[1]});
     EXPECT_EQ(static_cast<const CImageObj*>(items[1])->GetLabelNumber(), 2);
+}
+
+TEST_F(Clipboard, CutOrCopyThenPasteKeepsTheOrderOfTheItems) {
+    // Pictures a to e; b, c and d go to the clipboard. In automatic layout they come back
+    // before the selected e, in free layout at the end, both in their own order.
+    struct Case {
+        const char* what;
+        bool free, cut;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"automatic, cut", false, true, {"a", "b", "c", "d", "e"}},
+        {"automatic, copy", false, false, {"a", "b", "c", "d", "b", "c", "d", "e"}},
+        {"free, cut", true, true, {"a", "e", "b", "c", "d"}},
+        {"free, copy", true, false, {"a", "b", "c", "d", "e", "b", "c", "d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestLayout a{kA4Width, kA4Height, 0};
+        a.layout.SetFree(c.free ? 1 : 0);
+        std::vector<CImageObj*> images = a.AddImages(5);
+        for (size_t i = 0; i < images.size(); ++i) images[i]->SetFilePath(std::string(1, char('a' + i)));
+        for (size_t i : {1, 2, 3}) images[i]->SetSelected(1);
+        ItemClipboard board;
+        UndoStore store;
+        if (c.cut) {
+            ASSERT_TRUE(CutObjects(a.layout, store, board));
+        } else {
+            ASSERT_TRUE(CopyObjects(a.layout, board));
+            for (size_t i : {1, 2, 3}) images[i]->SetSelected(0);
+        }
+        images[4]->SetSelected(1);
+        ASSERT_TRUE(PasteObjects(a.layout, store, board));
+        std::vector<std::string> names;
+        for (const CLayoutObj* p : Order(a.layout)) names.push_back(static_cast<const CImageObj*>(p)->GetFilePath());
+        EXPECT_EQ(names, c.expected);
+        EXPECT_EQ(static_cast<const CImageObj*>(a.layout.GetCurrentItem())->GetFilePath(), "d");
+        EXPECT_TRUE(messages.shown.empty());
+    }
 }
 
 TEST_F(Clipboard, RefusedPastePutsLayoutAndUndoStateBack) {

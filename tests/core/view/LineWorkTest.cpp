@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "RecordingView.h"
 #include "ViewFixture.h"
@@ -28,13 +29,32 @@ TEST(AutoCutLines, SingleImagesNeedAFullSizeAndOneLongSide) {
         EXPECT_EQ(plan.kind, c.kind);
         EXPECT_EQ(plan.segments.size(), c.segments);
     }
-    // Truncated device rectangles at screen scale still count as full size.
+    // Truncated device rectangles at screen scale still count as full size on screen.
     const double s = 96.0 / 360;
-    EXPECT_EQ(PlanAutoCutLines({{10, 10, 10 + int32_t(708 * s), 10 + int32_t(1416 * s)}}, s, 100).kind, 1);
+    EXPECT_EQ(PlanAutoCutLines({{10, 10, 10 + int32_t(708 * s), 10 + int32_t(1416 * s)}}, s, 100, true).kind, 1);
     // Images closer than 70 units: nothing.
     EXPECT_EQ(PlanAutoCutLines({{0, 0, 800, 1500}, {850, 0, 1650, 1500}}, 1.0, 100).kind, 0);
     // A scale under a tenth: nothing.
     EXPECT_EQ(PlanAutoCutLines({{0, 0, 8, 15}}, 0.01, 100).kind, 0);
+}
+
+TEST(AutoCutLines, OnPaperTheLimitsHoldToTheUnitAtEveryPrintResolution) {
+    struct Case {
+        int32_t w, h;  // layout units
+        int kind;
+    };
+    const Case cases[] = {{708, 1416, 1}, {1416, 708, 1}, {709, 2000, 1}, {707, 1416, 0},
+                          {708, 1415, 0}, {1415, 708, 0}, {1416, 707, 0}, {708, 708, 0}};
+    for (const int ppi : {360, 720, 120, 90}) {
+        const double s = ppi / 360.0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(ppi) + " ppi, " + std::to_string(c.w) + " x " + std::to_string(c.h));
+            // As the print pass makes device rectangles: origin and far side truncated.
+            const int32_t left = int32_t(1001 * s), top = int32_t(333 * s);
+            const PixelRect r{left, top, int32_t(left + s * c.w), int32_t(top + s * c.h)};
+            EXPECT_EQ(PlanAutoCutLines({r}, s, 100).kind, c.kind);
+        }
+    }
 }
 
 TEST(AutoCutLines, TwoRowsGiveARowCutColumnCutsPerBandAndExtraSegments) {

@@ -37,6 +37,21 @@ MessagePort* gMessages = &gDefaultMessages;
 ProgressPort* gProgress = &gDefaultProgress;
 StatusPort* gStatus = &gDefaultStatus;
 
+// Every message passes here, so that idle work can tell that a message box runs its
+// own event loop in the middle of a command.
+struct CountedMessages final : MessagePort {
+    int showing = 0;
+    int Show(int id, const Args& args, Icon icon, Buttons buttons) override {
+        ++showing;
+        struct Done {
+            int& count;
+            ~Done() { --count; }
+        } done{showing};
+        return gMessages->Show(id, args, icon, buttons);
+    }
+};
+CountedMessages gCounted;
+
 template <class T, class D>
 T* Swap(T*& slot, T* port, D& fallback) {
     T* previous = slot;
@@ -46,7 +61,8 @@ T* Swap(T*& slot, T* port, D& fallback) {
 
 }  // namespace
 
-MessagePort& Messages() { return *gMessages; }
+MessagePort& Messages() { return gCounted; }
+bool MessageShowing() { return gCounted.showing > 0; }
 ProgressPort& Progress() { return *gProgress; }
 StatusPort& StatusBar() { return *gStatus; }
 

@@ -11,6 +11,9 @@ namespace vx {
 MessagePort& Messages();
 ProgressPort& Progress();
 StatusPort& StatusBar();
+/// True while a message shown through Messages() waits for its answer: the command that
+/// showed it has not finished (it may be about to put the layout back).
+bool MessageShowing();
 
 /// Installs a port (null restores the default); returns the previous one.
 MessagePort* SetMessagePort(MessagePort* port);
