@@ -18,6 +18,7 @@
 
 #include <wx/app.h>
 #include <wx/listctrl.h>
+#include <wx/msgdlg.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -52,6 +53,9 @@ wxPoint LayoutMiddle() {
     wxWindow* view = Frame()->LayoutWindow()->RightPane();
     return view->GetScreenRect().GetPosition() + view->GetClientSize() / 2;
 }
+
+/// Turns the wheel under the pointer: X button 4 up, 5 down (below: X's names clash).
+void Wheel(unsigned button, int notches);
 
 /// The main window in front with the layout view taking the keys: without a window
 /// manager the keys go where the pointer is.
@@ -249,6 +253,120 @@ TEST_F(KeyboardWalkWindow, TheTemplateChooserClosedWithReturnStartsTheLayout) {
     vx::test::Repaint(Frame());
     vx::test::Shot(Frame(), "uikeyboardwalk/2-after-chooser.png");
     EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
+}
+
+// The keys and the wheel that scroll the layout, and menus opened over a main window
+// narrower than its status bar, leave the toolkit nothing to complain of.
+TEST_F(KeyboardWalkWindow, ScrollKeysAndMenusOverANarrowWindowLeaveTheToolkitQuiet) {
+    ToolkitComplaints complaints;
+    FocusLayout();
+    Script keys;
+    // Zoomed in, so that the page is larger than the view and scrolls.
+    for (int i = 0; i < 4; ++i) keys.Key('+', wxMOD_CONTROL);
+    keys.Key(WXK_PAGEDOWN);
+    keys.Key(WXK_HOME);
+    keys.Key(WXK_HOME, wxMOD_CONTROL);
+    keys.Key(WXK_DOWN, wxMOD_CONTROL);
+    keys.Key(WXK_PAGEUP);
+    keys.Key(WXK_END);
+    keys.Add("shift wheel", [](wxUIActionSimulator& sim) {
+        sim.MouseMove(LayoutMiddle());
+        sim.KeyDown(WXK_SHIFT);
+        Wheel(5, 3);
+        Wheel(4, 2);
+        sim.KeyUp(WXK_SHIFT);
+    });
+    ASSERT_TRUE(keys.Play()) << keys.Last();
+    const std::vector<std::string> scrolling = complaints.Take();
+    EXPECT_EQ(scrolling, std::vector<std::string>{});
+
+    ToolkitComplaints narrow;
+    const wxSize before = Frame()->GetSize();
+    Frame()->SetSize(wxSize(430, 600));
+    Settle(20);
+    FocusLayout();
+    Script menus;
+    menus.Key('d', wxMOD_ALT);
+    menus.Key(WXK_DOWN);
+    menus.Key(WXK_RIGHT);
+    menus.Key(WXK_ESCAPE);
+    menus.Key(WXK_ESCAPE);
+    menus.Key('l', wxMOD_ALT);
+    menus.Key(WXK_ESCAPE);
+    ASSERT_TRUE(menus.Play()) << menus.Last();
+    vx::test::Shot(Frame(), "uikeyboardwalk/3-narrow.png");
+    Frame()->SetSize(before);
+    Settle(20);
+    EXPECT_EQ(narrow.Take(), std::vector<std::string>{});
+}
+
+// A walk through the menus and the template organiser, as a user's keys went, leaves a
+// program that still opens its menus and ends with Ctrl+Q. It ends the run: it comes last.
+TEST_F(KeyboardWalkWindow, AfterAWalkThroughTheOrganiserTheMenusOpenAndCtrlQEndsTheProgram) {
+    ShownDialogs shown(*hook, [](wxDialog& d) { return dynamic_cast<wxMessageDialog*>(&d) == nullptr; });
+    const size_t answeredBefore = hook->shown.size();
+    ToolkitComplaints complaints;
+    FocusLayout();
+    Script walk;
+    walk.Key(WXK_TAB, wxMOD_SHIFT);
+    walk.Key('a', wxMOD_ALT);
+    for (int key : {WXK_UP, WXK_DOWN, WXK_UP, WXK_DOWN, WXK_UP, WXK_LEFT, WXK_DOWN, WXK_DOWN, WXK_DOWN}) walk.Key(key);
+    walk.Key(WXK_RETURN);
+    // The organiser is open: Alt+D, arrows, Escape.
+    walk.Add("organiser open", [](wxUIActionSimulator& sim) { sim.Char('d', wxMOD_ALT); },
+             [] { return OpenDialog<vx::CTemplateOrganizeDlg>() != nullptr; });
+    for (int key : {WXK_UP, WXK_DOWN, WXK_LEFT, WXK_LEFT, WXK_DOWN, WXK_ESCAPE}) walk.Key(key);
+    walk.Add("typed text", [](wxUIActionSimulator& sim) { sim.Text("\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f\xe2\x82\xac"); });
+    walk.Key(WXK_RETURN);
+    walk.Key(WXK_RETURN);
+    walk.Add("click", [](wxUIActionSimulator& sim) {
+        sim.MouseMove(LayoutMiddle());
+        sim.MouseClick();
+    });
+    walk.Key('-', wxMOD_CONTROL);
+    walk.Key('l', wxMOD_ALT);
+    for (int key : {WXK_LEFT, WXK_UP, WXK_RETURN}) walk.Key(key);
+    ASSERT_TRUE(walk.Play()) << walk.Last();
+    EXPECT_EQ(shown.titles, std::vector<std::string>{"Vorlagen organisieren"});
+    EXPECT_EQ(hook->shown.size(), answeredBefore);
+    EXPECT_EQ(OpenDialog<vx::CTemplateOrganizeDlg>(), nullptr);
+    vx::test::Shot(Frame(), "uikeyboardwalk/3-after-walk.png");
+
+    // Whatever the walk left open is closed; then a menu opens by its key.
+    MenuOpens menus;
+    Script check;
+    check.Key(WXK_ESCAPE);
+    check.Key(WXK_ESCAPE);
+    check.Add("mouse on the layout", [](wxUIActionSimulator& sim) { sim.MouseMove(LayoutMiddle()); });
+    check.Key('d', wxMOD_ALT);
+    check.Add("shot", [](wxUIActionSimulator&) { vx::test::Shot(Frame(), "uikeyboardwalk/4-file-menu.png"); });
+    check.Key(WXK_ESCAPE);
+    ASSERT_TRUE(check.Play(200)) << check.Last();
+    EXPECT_GE(menus.count, 1) << "Alt+D opens the file menu";
+
+    Script quit;
+    quit.Key('q', wxMOD_CONTROL);
+    quit.Add("ended", [](wxUIActionSimulator&) {}, [] { return !Frame() || Frame()->IsBeingDeleted(); });
+    EXPECT_TRUE(quit.Play(200, std::chrono::seconds(15))) << "Ctrl+Q ends the program";
+    EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+// Last, as X's headers define names the program uses.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+void Wheel(unsigned button, int notches) {
+    static Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    for (int i = 0; i < notches; ++i) {
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
+    }
+    XFlush(display);
 }
 
 }  // namespace
