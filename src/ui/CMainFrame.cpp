@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "app/MainFrameCommands.h"
+#include "app/StatusTexts.h"
 #include "app/WindowPlacement.h"
 #include "document/DocumentCommands.h"
 #include "document/LayoutDocument.h"
@@ -114,6 +115,8 @@ CMainFrame::CMainFrame(vx::GPDocManager* manager, const wxPoint& pos, const wxSi
 
 CMainFrame::~CMainFrame() {
     mLockKeys.Stop();
+    // The bars go after this part of the frame.
+    if (wxStatusBar* bar = GetStatusBar()) bar->Unbind(wxEVT_SIZE, &CMainFrame::OnStatusBarSize, this);
     vx::SetMonitorNameProvider({});
     // Nothing may reach the windows going down with the frame.
     if (vx::HostService<vx::Shell>() == this) vx::InstallHostService<vx::Shell>(nullptr);
@@ -144,11 +147,40 @@ void CMainFrame::ShowPagesInBar() {
 void CMainFrame::CreateStatusPanes() {
     wxStatusBar* bar = CreateStatusBar(4, wxSTB_DEFAULT_STYLE);
     const int lockWidth = std::max(bar->GetTextExtent("CAP").x, bar->GetTextExtent("NUM").x) + 16;
-    const int widths[] = {-1, kQuickPrintPaneWidth, lockWidth, lockWidth};
-    bar->SetStatusWidths(4, widths);
+    mStatusFixedWidths = {kQuickPrintPaneWidth, lockWidth, lockWidth};
+    FitStatusPanes();
+    // A main window narrower than the fixed panes would lay the message pane out with a
+    // negative width, which every status text then repaints.
+    bar->Bind(wxEVT_SIZE, &CMainFrame::OnStatusBarSize, this);
     bar->SetStatusText(Wx(vx::ReadyText()), 0);
     bar->SetStatusText(Wx(vx::QuickPrintText(vx::kQuickPrintPaneBlank)), 1);
     ShowLockKeys();
+}
+
+void CMainFrame::FitStatusPanes() {
+    wxStatusBar* bar = GetStatusBar();
+    if (!bar || mStatusFixedWidths.empty()) return;
+    // A pane's text area is its width less a border each side.
+    const int minimum = 2 * bar->GetBorderX() + 8;
+    int room = bar->GetClientSize().x;
+    // The bar keeps room for its size grip, which it does not say: measured on the
+    // message pane, and the panes laid out once more when it came out too narrow.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<int> widths = vx::StatusPaneWidths(room, mStatusFixedWidths, minimum);
+        if (widths != mStatusWidths) {
+            bar->SetStatusWidths(int(widths.size()), widths.data());
+            mStatusWidths = std::move(widths);
+        }
+        wxRect first;
+        const int needed = minimum - 2 * bar->GetBorderX();
+        if (!bar->GetFieldRect(0, first) || first.width >= needed) return;
+        room -= needed - first.width;
+    }
+}
+
+void CMainFrame::OnStatusBarSize(wxSizeEvent& event) {
+    FitStatusPanes();
+    event.Skip();
 }
 
 void CMainFrame::OnLockKeysTimer(wxTimerEvent&) { ShowLockKeys(); }

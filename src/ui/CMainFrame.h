@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/docview.h>
 #include <wx/timer.h>
@@ -80,6 +81,9 @@ public:
 private:
     vx::CGPDialogBar* CreateZoomBar(wxWindow* parent);
     void CreateStatusPanes();
+    /// Gives the status panes widths that fit the bar as it is now.
+    void FitStatusPanes();
+    void OnStatusBarSize(wxSizeEvent& event);
     vx::GPView* ActiveView() const;
     vx::LayoutPane* ActivePane() const;
     bool Busy() const;
@@ -104,6 +108,8 @@ private:
     CChildFrame* mChild = nullptr;
     wxMenu* mRecentMenu = nullptr;
     wxTimer mLockKeys;
+    std::vector<int> mStatusFixedWidths;  // the panes right of the message pane
+    std::vector<int> mStatusWidths;       // as last given to the bar
     bool mCapsShown = false;
     bool mNumShown = false;
     bool mViewCreating = false;

@@ -1,5 +1,7 @@
 #include "app/StatusTexts.h"
 
+#include <algorithm>
+
 #include "host/Shell.h"
 #include "model/CLayoutSetting.h"
 #include "model/LengthUnits.h"
@@ -95,6 +97,25 @@ std::string QuickPrintPaneText(int state, bool quickPrintOn) {
     case kQuickPrintRunning: return LoadString(IDS_QUICK_PRINT_RUNNING);
     default: return {};
     }
+}
+
+std::vector<int> StatusPaneWidths(int barWidth, const std::vector<int>& fixedWidths, int minimum) {
+    minimum = std::max(minimum, 1);
+    int64_t fixedSum = 0;
+    for (int w : fixedWidths) fixedSum += std::max(w, minimum);
+    std::vector<int> widths{-1};
+    if (barWidth - fixedSum >= minimum) {
+        for (int w : fixedWidths) widths.push_back(std::max(w, minimum));
+        return widths;
+    }
+    // The fixed panes share what is left after the first pane's minimum.
+    const int64_t room = std::max<int64_t>(int64_t(barWidth) - minimum, 0);
+    widths[0] = minimum;
+    for (int w : fixedWidths) {
+        const int64_t share = int64_t(std::max(w, minimum)) * room / std::max<int64_t>(fixedSum, 1);
+        widths.push_back(std::max(minimum, int(share)));
+    }
+    return widths;
 }
 
 }  // namespace vx

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/system/MessageArgs.h"
 
@@ -33,6 +34,12 @@ StatusUpdate FormatStatusUpdate(int code, const Args& args, const CLayoutSetting
 
 /// The text of the quick-print pane for a state (9 to 12).
 std::string QuickPrintPaneText(int state, bool quickPrintOn);
+
+/// The widths of the status bar's panes for a bar barWidth wide: the first pane takes
+/// what the fixed panes leave (-1), while that is at least minimum. A narrower bar
+/// shrinks the fixed panes in proportion and gives every pane an absolute width of at
+/// least minimum, so that no pane is ever laid out with a negative width.
+std::vector<int> StatusPaneWidths(int barWidth, const std::vector<int>& fixedWidths, int minimum);
 
 /// The code of the last status update.
 int16_t& LastStatusCode();

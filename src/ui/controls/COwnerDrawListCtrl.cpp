@@ -1,5 +1,7 @@
 #include "ui/controls/COwnerDrawListCtrl.h"
 
+#include <array>
+
 #include <wx/dcclient.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
@@ -19,30 +21,40 @@ vx::dialogs::ListPalette SystemPalette() {
             ToRgb(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT))};
 }
 
+// The events after which the rows are coloured again.
+std::array<const wxEventTypeTag<wxListEvent>*, 3> RowEvents() {
+    return {&wxEVT_LIST_INSERT_ITEM, &wxEVT_LIST_DELETE_ITEM, &wxEVT_LIST_DELETE_ALL_ITEMS};
+}
+
 }  // namespace
 
 COwnerDrawListCtrl::COwnerDrawListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                        long style)
     : wxListCtrl(parent, id, pos, size, (style & ~(wxLC_ICON | wxLC_SMALL_ICON | wxLC_LIST)) | wxLC_REPORT) {
-    auto restripe = [this](wxListEvent& e) {
-        ScheduleRestripe();
-        e.Skip();
-    };
-    Bind(wxEVT_LIST_INSERT_ITEM, restripe);
-    Bind(wxEVT_LIST_DELETE_ITEM, restripe);
-    Bind(wxEVT_LIST_DELETE_ALL_ITEMS, restripe);
+    for (const auto* type : RowEvents()) Bind(*type, &COwnerDrawListCtrl::OnRowsChanged, this);
     // The rows paint their cells themselves; what lies right of the last column and
     // below the last row is painted first.
-    wxWindow* area = ListRowsWindow(this);
-    area->Bind(wxEVT_PAINT, &COwnerDrawListCtrl::OnPaintArea, this);
-    auto repaint = [area](auto& e) {
+    mArea = ListRowsWindow(this);
+    mArea->Bind(wxEVT_PAINT, &COwnerDrawListCtrl::OnPaintArea, this);
+    auto repaint = [area = mArea](auto& e) {
         area->Refresh(false);
         e.Skip();
     };
     Bind(wxEVT_LIST_ITEM_SELECTED, repaint);
     Bind(wxEVT_LIST_ITEM_DESELECTED, repaint);
-    area->Bind(wxEVT_SET_FOCUS, repaint);
-    area->Bind(wxEVT_KILL_FOCUS, repaint);
+    mArea->Bind(wxEVT_SET_FOCUS, repaint);
+    mArea->Bind(wxEVT_KILL_FOCUS, repaint);
+}
+
+COwnerDrawListCtrl::~COwnerDrawListCtrl() {
+    // The base class deletes its rows after this part is gone, and says so.
+    for (const auto* type : RowEvents()) Unbind(*type, &COwnerDrawListCtrl::OnRowsChanged, this);
+    mArea->Unbind(wxEVT_PAINT, &COwnerDrawListCtrl::OnPaintArea, this);
+}
+
+void COwnerDrawListCtrl::OnRowsChanged(wxListEvent& event) {
+    ScheduleRestripe();
+    event.Skip();
 }
 
 void COwnerDrawListCtrl::ScheduleRestripe() {

@@ -8,13 +8,16 @@ class COwnerDrawListCtrl : public wxListCtrl {
 public:
     COwnerDrawListCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                        const wxSize& size = wxDefaultSize, long style = wxLC_REPORT | wxLC_SINGLE_SEL);
+    ~COwnerDrawListCtrl() override;
 
     /// Colours every row by its position; called by itself when rows come and go.
     void Restripe();
 
 private:
+    void OnRowsChanged(wxListEvent& event);
     void ScheduleRestripe();
     void OnPaintArea(wxPaintEvent& event);
 
+    wxWindow* mArea = nullptr;  // the rows' window, a child
     bool mRestripePending = false;
 };

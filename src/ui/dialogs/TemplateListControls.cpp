@@ -167,6 +167,12 @@ CTemplateTreeCtrl::CTemplateTreeCtrl(wxWindow* parent, wxWindowID id, const wxSi
     Bind(wxEVT_TREE_END_LABEL_EDIT, &CTemplateTreeCtrl::OnEndLabelEdit, this);
 }
 
+CTemplateTreeCtrl::~CTemplateTreeCtrl() {
+    // The base class cancels an open edit as it deletes its items, after this part is gone.
+    Unbind(wxEVT_TREE_BEGIN_LABEL_EDIT, &CTemplateTreeCtrl::OnBeginLabelEdit, this);
+    Unbind(wxEVT_TREE_END_LABEL_EDIT, &CTemplateTreeCtrl::OnEndLabelEdit, this);
+}
+
 void CTemplateTreeCtrl::Fill(const std::array<TemplateTreeRoot, 2>& roots, TemplateTreeSelection selection) {
     Fill(std::vector<TemplateTreeRoot>(roots.begin(), roots.end()), selection);
 }

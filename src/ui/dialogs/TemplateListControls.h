@@ -84,6 +84,7 @@ private:
 class CTemplateTreeCtrl : public wxTreeCtrl {
 public:
     CTemplateTreeCtrl(wxWindow* parent, wxWindowID id, const wxSize& size, long extraStyle = 0);
+    ~CTemplateTreeCtrl() override;
 
     /// Rebuilds the items from the roots and selects selection, without an event.
     void Fill(const std::array<TemplateTreeRoot, 2>& roots, TemplateTreeSelection selection);

@@ -30,10 +30,12 @@ FrameToolWindows::FrameToolWindows(wxWindow* parent, CGPDialogBar* bar) : mParen
     }
     // The windows go with the frame: their placement is stored while the preferences
     // still exist, and the preview's copy is freed while its picture store does.
-    mParent->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == mParent.get()) CloseWindows();
-        event.Skip();
-    });
+    mParent->Bind(wxEVT_DESTROY, &FrameToolWindows::OnParentDestroyed, this);
+}
+
+void FrameToolWindows::OnParentDestroyed(wxWindowDestroyEvent& event) {
+    if (event.GetEventObject() == mParent.get()) CloseWindows();
+    event.Skip();
 }
 
 FrameToolWindows::~FrameToolWindows() {
@@ -42,6 +44,8 @@ FrameToolWindows::~FrameToolWindows() {
             mParent->Unbind(wxEVT_MENU, &FrameToolWindows::OnToggle, this, ToWxId(command));
             mParent->Unbind(wxEVT_UPDATE_UI, &FrameToolWindows::OnUpdateToggle, this, ToWxId(command));
         }
+        // The frame may outlive this object.
+        mParent->Unbind(wxEVT_DESTROY, &FrameToolWindows::OnParentDestroyed, this);
     }
     CloseWindows();
 }

@@ -53,6 +53,7 @@ private:
     void CreatePreviewWindow();
     void OnToggle(wxCommandEvent& event);
     void OnUpdateToggle(wxUpdateUIEvent& event);
+    void OnParentDestroyed(wxWindowDestroyEvent& event);
     /// Stores the windows' placement and destroys them.
     void CloseWindows();
 

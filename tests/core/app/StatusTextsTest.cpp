@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,5 +99,34 @@ TEST(StatusTexts, WithoutALayoutNothingChanges) {
     if (!noBlock.GetViewState()) { EXPECT_FALSE(FormatStatusUpdate(kStatusReady, {}, &noBlock, true).message); }
 }
 
+TEST(StatusTexts, PaneWidthsNeverGoNegativeInANarrowBar) {
+    struct Case {
+        int bar;
+        std::vector<int> expected;
+    };
+    // The quick-print pane and the two lock panes of the main window.
+    const std::vector<int> fixed{320, 46, 46};
+    const Case cases[] = {
+        {1000, {-1, 320, 46, 46}},  // room to spare: the first pane takes the rest
+        {420, {-1, 320, 46, 46}},   // exactly the minimum left for the first pane
+        {419, {8, 319, 45, 45}},    // one pixel short: the fixed panes give way
+        {390, {8, 296, 42, 42}},
+        {100, {8, 71, 10, 10}},
+        {0, {8, 8, 8, 8}},  // nothing at all: still no pane below the minimum
+        {-5, {8, 8, 8, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bar);
+        const std::vector<int> widths = StatusPaneWidths(c.bar, fixed, 8);
+        EXPECT_EQ(widths, c.expected);
+        if (widths[0] > 0) {
+            int total = 0;
+            for (int w : widths) total += w;
+            EXPECT_TRUE(total <= std::max(c.bar, 32)) << "the panes fit the bar when it has room for them";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vx
+

@@ -1,0 +1,372 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glib.h>
+
+#include <wx/app.h>
+#include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include "document/LayoutDocument.h"
+#include "host/HostService.h"
+#include "support/TestFolders.h"
+#include "templates/TemplateFolders.h"
+#include "templates/TemplateInfo.h"
+#include "ui/CGPApp.h"
+#include "ui/CMainFrame.h"
+#include "ui/dialogs/CSelectTemplateDlg.h"
+#include "ui/dialogs/CTemplateOrganizeDlg.h"
+#include "ui/dialogs/TemplateListControls.h"
+#include "ui/document/GPDocument.h"
+#include "ui/document/WxSettingsDialogs.h"
+#include "ui/shell/CChildFrame.h"
+#include "ui/shell/LayoutPane.h"
+#include "ui/support/RunningProgramTest.h"
+
+namespace fs = std::filesystem;
+
+wxIMPLEMENT_APP_NO_MAIN(CGPApp);
+
+namespace {
+
+using vx::test::Settle;
+
+CMainFrame* Frame() { return CMainFrame::Get(); }
+
+/// The middle of the layout view on the screen.
+wxPoint LayoutMiddle() {
+    wxWindow* view = Frame()->LayoutWindow()->RightPane();
+    return view->GetScreenRect().GetPosition() + view->GetClientSize() / 2;
+}
+
+/// Turns the wheel under the pointer: X button 4 up, 5 down (below: X's names clash).
+void Wheel(unsigned button, int notches);
+
+/// The main window in front with the layout view taking the keys: without a window
+/// manager the keys go where the pointer is.
+void FocusLayout() {
+    Frame()->Raise();
+    wxUIActionSimulator().MouseMove(LayoutMiddle());
+    Frame()->LayoutWindow()->RightPane()->SetFocus();
+    Settle();
+}
+
+/// What the toolkit complains of while it lives: its criticals and warnings, and what
+/// reaches the error output (pixman writes there directly).
+class ToolkitComplaints {
+public:
+    ToolkitComplaints() {
+        for (const char* domain : kDomains)
+            mHandlers.push_back(g_log_set_handler(
+                domain, GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_FLAG_RECURSION),
+                &ToolkitComplaints::Record, this));
+        mFile = vx::test::OutputFolder() / "uikeyboardwalk" / "stderr.txt";
+        fs::create_directories(mFile.parent_path());
+        std::fflush(stderr);
+        mSaved = dup(STDERR_FILENO);
+        const int fd = open(mFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            dup2(fd, STDERR_FILENO);
+            close(fd);
+        }
+    }
+    ~ToolkitComplaints() {
+        Restore();
+        for (size_t i = 0; i < mHandlers.size(); ++i) g_log_remove_handler(kDomains[i], mHandlers[i]);
+    }
+    ToolkitComplaints(const ToolkitComplaints&) = delete;
+    ToolkitComplaints& operator=(const ToolkitComplaints&) = delete;
+
+    /// The complaints so far; the error output is shown again where it belongs.
+    std::vector<std::string> Take() {
+        Restore();
+        std::ifstream in(mFile);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::fprintf(stderr, "%s\n", line.c_str());
+            if (line.find("CRITICAL") != std::string::npos || line.find("Invalid rectangle") != std::string::npos)
+                mMessages.push_back(line);
+        }
+        return mMessages;
+    }
+
+private:
+    static constexpr const char* kDomains[] = {"Gtk", "Gdk", "GLib", "GLib-GObject", "GLib-GIO", "Pango", "GdkPixbuf"};
+
+    static void Record(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer self) {
+        auto* me = static_cast<ToolkitComplaints*>(self);
+        const char* kind = (level & G_LOG_LEVEL_CRITICAL) ? "-CRITICAL " : "-WARNING ";
+        me->mMessages.push_back(std::string(domain ? domain : "") + kind + (message ? message : ""));
+    }
+
+    void Restore() {
+        if (mSaved < 0) return;
+        std::fflush(stderr);
+        dup2(mSaved, STDERR_FILENO);
+        close(mSaved);
+        mSaved = -1;
+    }
+
+    std::vector<guint> mHandlers;
+    std::vector<std::string> mMessages;
+    fs::path mFile;
+    int mSaved = -1;
+};
+
+/// Input played one step at a time from a timer, so that it goes on inside the menus'
+/// and the dialogs' own loops as a user's keys do.
+class Script : public wxTimer {
+public:
+    struct Step {
+        std::string name;
+        std::function<void(wxUIActionSimulator&)> play;
+        std::function<bool()> ready;  // the step waits for it, when given
+    };
+    void Add(std::string name, std::function<void(wxUIActionSimulator&)> play, std::function<bool()> ready = {}) {
+        mSteps.push_back({std::move(name), std::move(play), std::move(ready)});
+    }
+    void Key(int key, int modifiers = wxMOD_NONE) {
+        Add("key " + std::to_string(key) + "+" + std::to_string(modifiers),
+            [=](wxUIActionSimulator& sim) { sim.Char(key, modifiers); });
+    }
+    /// Plays every step, pausing between them; false when the steps did not all run
+    /// within the time.
+    bool Play(int pauseMs = 120, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        Start(pauseMs);
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (mNext < mSteps.size() && std::chrono::steady_clock::now() < end) Settle(1);
+        Stop();
+        Settle(20);
+        return mNext == mSteps.size();
+    }
+    std::string Last() const { return mNext ? mSteps[mNext - 1].name : std::string("none"); }
+
+private:
+    void Notify() override {
+        if (mNext >= mSteps.size()) return;
+        if (mSteps[mNext].ready && !mSteps[mNext].ready()) return;
+        const size_t now = mNext++;
+        mSteps[now].play(mSim);
+    }
+
+    wxUIActionSimulator mSim;
+    std::vector<Step> mSteps;
+    size_t mNext = 0;
+};
+
+/// The program's dialogs of a kind are shown instead of answered while it lives.
+class ShownDialogs {
+public:
+    ShownDialogs(vx::test::AnsweringHook& hook, std::function<bool(wxDialog&)> show) : mHook(hook) {
+        mHook.answer = [this, show = std::move(show)](wxDialog& dialog) -> std::optional<int> {
+            if (!show(dialog)) return std::nullopt;
+            titles.push_back(std::string(dialog.GetTitle().utf8_str()));
+            return wxID_NONE;
+        };
+    }
+    ~ShownDialogs() { mHook.answer = nullptr; }
+    std::vector<std::string> titles;
+
+private:
+    vx::test::AnsweringHook& mHook;
+};
+
+template <class Dialog>
+Dialog* OpenDialog() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<Dialog*>(w); d && d->IsShown()) return d;
+    return nullptr;
+}
+
+class KeyboardWalkWindow : public vx::test::RunningProgramTest {
+protected:
+    static void SetUpTestSuite() { StartRunWithDialogs(wxSize(1000, 760)); }
+    static void TearDownTestSuite() { EndRun(); }
+
+    /// Counts the menus of the main window that open.
+    struct MenuOpens {
+        int count = 0;
+        MenuOpens() { Frame()->Bind(wxEVT_MENU_OPEN, &MenuOpens::On, this); }
+        ~MenuOpens() {
+            if (Frame()) Frame()->Unbind(wxEVT_MENU_OPEN, &MenuOpens::On, this);
+        }
+        void On(wxMenuEvent& event) {
+            ++count;
+            event.Skip();
+        }
+    };
+};
+
+TEST_F(KeyboardWalkWindow, TheTemplateChooserClosedWithReturnStartsTheLayout) {
+    // The chooser lists the user's templates: the run's own, under a name of its own.
+    const fs::path folder = vx::GetTemplateFolder();
+    fs::create_directories(folder);
+    fs::copy_file(run->Root() / "Vorlage.kqt", folder / "Karte.kqt", fs::copy_options::overwrite_existing);
+    vx::TemplateCatalog().SetSize(0);
+    vx::WxSettingsDialogs real;
+    vx::ScopedHostService<vx::SettingsDialogs> chooser(&real);
+    ShownDialogs shown(*hook, [](wxDialog& d) { return dynamic_cast<vx::CSelectTemplateDlg*>(&d) != nullptr; });
+    ToolkitComplaints complaints;
+    std::string chosen;
+    FocusLayout();
+    Script script;
+    script.Key('n', wxMOD_CONTROL);
+    script.Add("choose the first template", [&](wxUIActionSimulator& sim) {
+        vx::CSelectTemplateDlg* dialog = OpenDialog<vx::CSelectTemplateDlg>();
+        ASSERT_NE(dialog, nullptr) << "Ctrl+N shows the chooser";
+        ASSERT_GT(dialog->List()->GetItemCount(), 0);
+        dialog->List()->SetFocus();
+        dialog->List()->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                     wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        chosen = std::string(dialog->List()->GetItemText(0).utf8_str());
+        dialog->Raise();
+        sim.Char(WXK_DOWN);
+        sim.Char(WXK_UP);
+    }, [] { return OpenDialog<vx::CSelectTemplateDlg>() != nullptr; });
+    script.Add("shot", [&](wxUIActionSimulator&) {
+        if (auto* dialog = OpenDialog<vx::CSelectTemplateDlg>())
+            vx::test::Shot(dialog, "uikeyboardwalk/1-chooser.png");
+    });
+    script.Key(WXK_RETURN);
+    ASSERT_TRUE(script.Play(300, std::chrono::seconds(20))) << script.Last() << " " << (hook->shown.empty() ? "" : hook->shown.back());
+    EXPECT_EQ(OpenDialog<vx::CSelectTemplateDlg>(), nullptr) << "Return closes the chooser";
+    EXPECT_EQ(shown.titles.size(), 1u);
+    vx::GPDocument* opened = vx::test::OpenDocument();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(chosen.empty());
+    EXPECT_EQ(opened->Core().TemplateFileName(), chosen);
+    vx::test::Repaint(Frame());
+    vx::test::Shot(Frame(), "uikeyboardwalk/2-after-chooser.png");
+    EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
+}
+
+// The keys and the wheel that scroll the layout, and menus opened over a main window
+// narrower than its status bar, leave the toolkit nothing to complain of.
+TEST_F(KeyboardWalkWindow, ScrollKeysAndMenusOverANarrowWindowLeaveTheToolkitQuiet) {
+    ToolkitComplaints complaints;
+    FocusLayout();
+    Script keys;
+    // Zoomed in, so that the page is larger than the view and scrolls.
+    for (int i = 0; i < 4; ++i) keys.Key('+', wxMOD_CONTROL);
+    keys.Key(WXK_PAGEDOWN);
+    keys.Key(WXK_HOME);
+    keys.Key(WXK_HOME, wxMOD_CONTROL);
+    keys.Key(WXK_DOWN, wxMOD_CONTROL);
+    keys.Key(WXK_PAGEUP);
+    keys.Key(WXK_END);
+    keys.Add("shift wheel", [](wxUIActionSimulator& sim) {
+        sim.MouseMove(LayoutMiddle());
+        sim.KeyDown(WXK_SHIFT);
+        Wheel(5, 3);
+        Wheel(4, 2);
+        sim.KeyUp(WXK_SHIFT);
+    });
+    ASSERT_TRUE(keys.Play()) << keys.Last();
+    const std::vector<std::string> scrolling = complaints.Take();
+    EXPECT_EQ(scrolling, std::vector<std::string>{});
+
+    ToolkitComplaints narrow;
+    const wxSize before = Frame()->GetSize();
+    Frame()->SetSize(wxSize(430, 600));
+    Settle(20);
+    FocusLayout();
+    Script menus;
+    menus.Key('d', wxMOD_ALT);
+    menus.Key(WXK_DOWN);
+    menus.Key(WXK_RIGHT);
+    menus.Key(WXK_ESCAPE);
+    menus.Key(WXK_ESCAPE);
+    menus.Key('l', wxMOD_ALT);
+    menus.Key(WXK_ESCAPE);
+    ASSERT_TRUE(menus.Play()) << menus.Last();
+    vx::test::Shot(Frame(), "uikeyboardwalk/3-narrow.png");
+    Frame()->SetSize(before);
+    Settle(20);
+    EXPECT_EQ(narrow.Take(), std::vector<std::string>{});
+}
+
+// A walk through the menus and the template organiser, as a user's keys went, leaves a
+// program that still opens its menus and ends with Ctrl+Q. It ends the run: it comes last.
+TEST_F(KeyboardWalkWindow, AfterAWalkThroughTheOrganiserTheMenusOpenAndCtrlQEndsTheProgram) {
+    ShownDialogs shown(*hook, [](wxDialog& d) { return dynamic_cast<wxMessageDialog*>(&d) == nullptr; });
+    const size_t answeredBefore = hook->shown.size();
+    ToolkitComplaints complaints;
+    FocusLayout();
+    Script walk;
+    walk.Key(WXK_TAB, wxMOD_SHIFT);
+    walk.Key('a', wxMOD_ALT);
+    for (int key : {WXK_UP, WXK_DOWN, WXK_UP, WXK_DOWN, WXK_UP, WXK_LEFT, WXK_DOWN, WXK_DOWN, WXK_DOWN}) walk.Key(key);
+    walk.Key(WXK_RETURN);
+    // The organiser is open: Alt+D, arrows, Escape.
+    walk.Add("organiser open", [](wxUIActionSimulator& sim) { sim.Char('d', wxMOD_ALT); },
+             [] { return OpenDialog<vx::CTemplateOrganizeDlg>() != nullptr; });
+    for (int key : {WXK_UP, WXK_DOWN, WXK_LEFT, WXK_LEFT, WXK_DOWN, WXK_ESCAPE}) walk.Key(key);
+    walk.Add("typed text", [](wxUIActionSimulator& sim) { sim.Text("\xc3\xa4\xc3\xb6\xc3\xbc\xc3\x9f\xe2\x82\xac"); });
+    walk.Key(WXK_RETURN);
+    walk.Key(WXK_RETURN);
+    walk.Add("click", [](wxUIActionSimulator& sim) {
+        sim.MouseMove(LayoutMiddle());
+        sim.MouseClick();
+    });
+    walk.Key('-', wxMOD_CONTROL);
+    walk.Key('l', wxMOD_ALT);
+    for (int key : {WXK_LEFT, WXK_UP, WXK_RETURN}) walk.Key(key);
+    ASSERT_TRUE(walk.Play()) << walk.Last();
+    EXPECT_EQ(shown.titles, std::vector<std::string>{"Vorlagen organisieren"});
+    EXPECT_EQ(hook->shown.size(), answeredBefore);
+    EXPECT_EQ(OpenDialog<vx::CTemplateOrganizeDlg>(), nullptr);
+    vx::test::Shot(Frame(), "uikeyboardwalk/3-after-walk.png");
+
+    // Whatever the walk left open is closed; then a menu opens by its key.
+    MenuOpens menus;
+    Script check;
+    check.Key(WXK_ESCAPE);
+    check.Key(WXK_ESCAPE);
+    check.Add("mouse on the layout", [](wxUIActionSimulator& sim) { sim.MouseMove(LayoutMiddle()); });
+    check.Key('d', wxMOD_ALT);
+    check.Add("shot", [](wxUIActionSimulator&) { vx::test::Shot(Frame(), "uikeyboardwalk/4-file-menu.png"); });
+    check.Key(WXK_ESCAPE);
+    ASSERT_TRUE(check.Play(200)) << check.Last();
+    EXPECT_GE(menus.count, 1) << "Alt+D opens the file menu";
+
+    Script quit;
+    quit.Key('q', wxMOD_CONTROL);
+    quit.Add("ended", [](wxUIActionSimulator&) {}, [] { return !Frame() || Frame()->IsBeingDeleted(); });
+    EXPECT_TRUE(quit.Play(200, std::chrono::seconds(15))) << "Ctrl+Q ends the program";
+    EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
+}
+
+}  // namespace
+
+// Last, as X's headers define names the program uses.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+namespace {
+
+void Wheel(unsigned button, int notches) {
+    static Display* display = XOpenDisplay(nullptr);
+    if (!display) return;
+    for (int i = 0; i < notches; ++i) {
+        XTestFakeButtonEvent(display, button, True, CurrentTime);
+        XTestFakeButtonEvent(display, button, False, CurrentTime);
+    }
+    XFlush(display);
+}
+
+}  // namespace
