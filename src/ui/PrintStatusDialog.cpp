@@ -4,6 +4,8 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -14,6 +16,10 @@ namespace {
 
 /// How often the job's progress calls let events through at most.
 constexpr std::chrono::milliseconds kPumpInterval{30};
+/// How long the job waits at most for its window's first painting.
+constexpr std::chrono::milliseconds kFirstPaintLimit{2000};
+/// Events one pump hands on at most, so that a stream of them cannot hold up the job.
+constexpr int kEventsPerPump = 200;
 
 wxString Utf8(const std::string& s) { return wxString::FromUTF8(s.c_str()); }
 
@@ -47,6 +53,10 @@ PrintStatusDialog::PrintStatusDialog(wxWindow* owner, std::function<void()> onCa
     sizer->Add(new wxButton(this, wxID_CANCEL, wxString::FromUTF8("Abbrechen")), 0, wxALIGN_CENTER | wxBOTTOM, 10);
     SetSizerAndFit(sizer);
     SetEscapeId(wxID_CANCEL);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+        wxPaintDC dc(this);
+        mPainted = true;
+    });
 
     // Cancel only reports; the job closes the window when it has stopped.
     const auto cancel = [this] {
@@ -72,8 +82,16 @@ bool WxPrintStatusWindow::Create(std::function<void()> onCancel) {
     mDialog = new PrintStatusDialog(mOwner.get(), std::move(onCancel));
     if (mOwner) mDialog->CentreOnParent();
     mDialog->Show();
-    mDialog->Update();
-    return true;
+    // Mapped but not yet painted, the window shows black or what lay beneath it, and
+    // the toolkit paints it only from the event loop: the job starts once it shows.
+    const auto deadline = std::chrono::steady_clock::now() + kFirstPaintLimit;
+    while (mDialog && !mDialog->Painted() && std::chrono::steady_clock::now() < deadline) {
+        HandOnEvents();
+        if (mDialog && !mDialog->Painted()) wxMilliSleep(5);
+    }
+    if (mDialog) mDialog->Update();
+    mLastPump = std::chrono::steady_clock::now();
+    return mDialog != nullptr;
 }
 
 void WxPrintStatusWindow::Destroy() {
@@ -111,13 +129,35 @@ void WxPrintStatusWindow::SetStatusText(const std::string& text) {
 
 bool WxPrintStatusWindow::Pump() {
     if (!wxTheApp) return false;
+    // An event handled here may itself end in a progress call.
+    if (mPumping) return true;
     const auto now = std::chrono::steady_clock::now();
     if (now - mLastPump < kPumpInterval) return true;
     mLastPump = now;
-    // Only the status window takes input meanwhile; paints everywhere still run.
-    if (mDialog) wxSafeYield(mDialog, true);
-    else wxTheApp->Yield(true);
+    mPumping = true;
+    HandOnEvents();
+    // What changed since is painted now, not on some later pump.
+    if (mDialog) mDialog->Update();
+    mPumping = false;
     return true;
+}
+
+void WxPrintStatusWindow::HandOnEvents() {
+    if (!mDialog) {
+        wxTheApp->Yield(true);
+        return;
+    }
+    // Only the status window takes input meanwhile; paints everywhere still run.
+    wxWindowDisabler others(mDialog);
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop && loop->IsYielding()) {
+        // A job started from an event that a yield handed on: a yield does not nest,
+        // so the toolkit's events are handed on one by one.
+        for (int i = 0; i < kEventsPerPump && loop->Pending(); ++i) loop->Dispatch();
+        wxTheApp->ProcessPendingEvents();
+    } else {
+        wxTheApp->Yield(true);
+    }
 }
 
 }  // namespace vx

@@ -25,9 +25,12 @@ public:
     wxGauge* Progress() const { return mProgress; }
     wxStaticText* Percent() const { return mPercent; }
     wxStaticText* Status() const { return mStatus; }
+    /// Whether the toolkit has painted the window yet.
+    bool Painted() const { return mPainted; }
 
 private:
     std::function<void()> mOnCancel;
+    bool mPainted = false;
     wxGauge* mProgress = nullptr;
     wxStaticText* mPercent = nullptr;
     wxStaticText* mStatus = nullptr;
@@ -54,10 +57,14 @@ public:
     PrintStatusDialog* Dialog() const { return mDialog; }
 
 private:
+    /// Hands waiting window events on, inside a yield too.
+    void HandOnEvents();
+
     wxWeakRef<wxWindow> mOwner;
     PrintStatusDialog* mDialog = nullptr;
     int32_t mLower = 0;
     std::chrono::steady_clock::time_point mLastPump{};
+    bool mPumping = false;
 };
 
 }  // namespace vx

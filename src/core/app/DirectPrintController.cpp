@@ -16,6 +16,7 @@
 #include "model/CLayoutObj.h"
 #include "model/CLayoutSetting.h"
 #include "model/ObjectList.h"
+#include "model/Relayout.h"
 #include "model/ViewStateBlock.h"
 #include "platform/system/Paths.h"
 #include "platform/system/Ports.h"
@@ -193,7 +194,11 @@ bool DirectPrintController::PrintOn(CGPDoc& doc, const std::string& printer) {
         Messages().Show(IDS_DIRECT_PRINT_FAILED, {}, Icon::Warning, Buttons::Ok);
         return false;
     }
-    if (!mManager.GetLayoutServices().Relayout(layout)) return false;
+    if (!mManager.GetLayoutServices().Relayout(layout)) {
+        // The layout window's own refusal of this layout; the job's end puts it back.
+        Messages().Show(RefusedRelayoutMessage(layout), {}, Icon::Error, Buttons::Ok);
+        return false;
+    }
     if (ApplicationState* app = HostService<ApplicationState>()) app->Preferences().directPrint = 1;
     if (Shell* shell = HostService<Shell>()) shell->PrintNow();
     return true;
@@ -211,7 +216,12 @@ DirectPrintResult DirectPrintController::PrintInDocument(CGPDoc& doc, const fs::
     mSavedSettings = std::move(settings);
 
     LayoutLoad load = LoadLayoutXml(path);
-    if (!load.Ok() || !load.layout) return DirectPrintResult::Failed;
+    if (!load.Ok() || !load.layout) {
+        // As opening it would; a load the user declined or stopped needs no word.
+        if (load.status == LayoutLoadStatus::Unreadable || load.Ok())
+            Messages().Show(IDS_FILE_NOT_READABLE, {}, Icon::Error, Buttons::Ok);
+        return DirectPrintResult::Failed;
+    }
     const LocalOutput own(layout);
     layout.CopyDeep(*load.layout, true, true, true);
     LocalOutput(*load.layout).ApplyTo(layout);

@@ -49,7 +49,7 @@ int DirectPrintWindowRows(const std::array<DirectPrintButton, 8>& buttons);
 enum class DirectPrintResult {
     Ignored,  // no printer button under the drop
     Refused,  // a message said why; nothing was printed
-    Failed,   // the file could not be read or printed; the open layout is as before
+    Failed,   // the file could not be read or printed, a message said why; the open layout is as before
     Printed,
 };
 

@@ -1,5 +1,6 @@
 #include "colourmanagement/PictureColourTransforms.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,9 +14,13 @@
 #include "platform/colour/ColourLog.h"
 #include "platform/colour/ColourTransform.h"
 #include "platform/system/FourCC.h"
+#include "platform/system/Ports.h"
 
 namespace vx {
 namespace {
+
+/// Rows of a picture transformed at a time.
+constexpr uint32_t kRowsPerStrip = 256;
 
 // The settings printer colour matching 2 changes for its first pass.
 class ColourFieldsGuard {
@@ -62,19 +67,32 @@ bool TransformBuffer(const ProfileChainPlan& plan, DibBuffer* buffer, int mode, 
     if (!buffer) return false;
     const TransformQuality quality =
         mode == kColourModePrint ? TransformQuality::Best : TransformQuality::Proof;
-    return SharedChainTransforms().With(
-        plan, ChainTransformCache::Kind::Pixels, quality,
-        [&](const ColourTransform& transform, uint32_t firstSpace) {
-            if (firstSpace != pictureSpace) {
-                LogColourError("the source profile is not in the picture's colour space " +
-                               FourCCText(pictureSpace));
-                return false;
-            }
-            const Rect16 rect = DibBuffer::GetRect(buffer);
-            transform.ApplyToPixels(DibBuffer::GetBits(buffer), uint32_t(rect.Width()),
-                                    uint32_t(rect.Height()), size_t(DibBuffer::GetRowBytes(buffer)));
-            return true;
-        });
+    const Rect16 rect = DibBuffer::GetRect(buffer);
+    const uint32_t width = uint32_t(std::max(0, int(rect.Width())));
+    const uint32_t height = uint32_t(std::max(0, int(rect.Height())));
+    const size_t stride = size_t(DibBuffer::GetRowBytes(buffer));
+    // A strip at a time, the cache let go between strips: a printed picture takes long
+    // enough that the print status must stay alive meanwhile, and what it hands on may
+    // use the cache itself.
+    uint32_t top = 0;
+    do {
+        const uint32_t rows = std::min(kRowsPerStrip, height - top);
+        const bool applied = SharedChainTransforms().With(
+            plan, ChainTransformCache::Kind::Pixels, quality,
+            [&](const ColourTransform& transform, uint32_t firstSpace) {
+                if (firstSpace != pictureSpace) {
+                    LogColourError("the source profile is not in the picture's colour space " +
+                                   FourCCText(pictureSpace));
+                    return false;
+                }
+                if (rows > 0) transform.ApplyToPixels(DibBuffer::GetBits(buffer) + top * stride, width, rows, stride);
+                return true;
+            });
+        if (!applied) return false;
+        top += rows;
+        if (top < height) Progress().KeepAlive();
+    } while (top < height);
+    return true;
 }
 
 bool TransformBufferThroughPrintProfile(CImageObj& item, int mode, DibBuffer* buffer) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "imaging/JpegMemory.h"
+#include "platform/system/Ports.h"
 #include "platform/system/StringTable.h"
 
 namespace vx {
@@ -129,6 +130,7 @@ bool JpegDecompressor::ReadPicture(DibBuffer* out) {
         const int count = int(std::min<JDIMENSION>(kRowBatch, mInfo.output_height - first));
         for (int i = 0; i < count; ++i) rows[i] = bits + (first + JDIMENSION(i)) * stride;
         jpeg_read_scanlines(&mInfo, rows, JDIMENSION(count));
+        Progress().KeepAlive();
     }
     // All rows are in; what follows the scan cannot change them, so the decompressor
     // is destroyed without reading on to the end of the data.
@@ -148,6 +150,7 @@ bool JpegDecompressor::ReadRows(uint8_t* firstRow, ptrdiff_t stride, int compone
         const int count = int(std::min<JDIMENSION>(kRowBatch, mInfo.output_height - first));
         for (int i = 0; i < count; ++i) rows[i] = firstRow + ptrdiff_t(first + JDIMENSION(i)) * stride;
         jpeg_read_scanlines(&mInfo, rows, JDIMENSION(count));
+        Progress().KeepAlive();
     }
     return true;
 }

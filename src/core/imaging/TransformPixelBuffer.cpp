@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/system/Ports.h"
+
 namespace vx {
 namespace {
 
@@ -29,6 +31,7 @@ void QuarterTurn(const uint32_t* in, uint32_t* out, int width, int height, bool 
                  bool reverseRows) {
     // Source pixel (c, r) goes to column x = r (or height-1-r) of row y = c (or width-1-c).
     for (int r0 = 0; r0 < height; r0 += kTile) {
+        Progress().KeepAlive();
         const int r1 = std::min(height, r0 + kTile);
         for (int c0 = 0; c0 < width; c0 += kTile) {
             const int c1 = std::min(width, c0 + kTile);

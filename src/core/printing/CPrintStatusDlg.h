@@ -80,6 +80,7 @@ public:
     void SetText(const std::string& text) override { SetStatusText(text); }
     void SetRange(int maximum) override { SetRange(0, maximum); }
     void SetValue(int value) override { SetPos(value); }
+    void KeepAlive() override { Pump(); }
 
 private:
     void ShowPercent();

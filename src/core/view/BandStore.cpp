@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "platform/gfx/Canvas.h"
+#include "platform/system/Ports.h"
 
 namespace vx {
 namespace {
@@ -13,6 +17,8 @@ namespace {
 constexpr uint64_t kFileHeaderBytes = 14;
 constexpr uint64_t kInfoHeaderBytes = 40;
 constexpr uint64_t kPixelOffset = kFileHeaderBytes + kInfoHeaderBytes;
+/// Rows copied between two calls that keep the print status alive.
+constexpr int kRowsPerBreath = 64;
 
 uint64_t RowBytes(int width) { return (uint64_t(width) * 3 + 3) & ~uint64_t(3); }
 
@@ -62,6 +68,7 @@ bool ReadBandFile(TempBuffer& buffer, const BandFile& f, const gfx::LazyPixels& 
     if (ok) {
         const auto* data = static_cast<const uint8_t*>(view);
         for (int y = 0; y < f.height; ++y) {
+            if (y % kRowsPerBreath == 0) Progress().KeepAlive();
             const uint8_t* src = data + now.offset + uint64_t(f.height - 1 - y) * now.rowBytes;
             uint8_t* dst = px.data + size_t(y) * size_t(px.stride);
             for (int x = 0; x < f.width; ++x, src += 3, dst += 4) {
@@ -118,6 +125,7 @@ bool BandStore::Store(int64_t page, int64_t band, const uint8_t* pixels, int wid
     Put32(info + 20, uint32_t(imageBytes));
     // Bottom-up rows of B, G, R.
     for (int y = 0; y < height; ++y) {
+        if (y % kRowsPerBreath == 0) Progress().KeepAlive();
         const uint8_t* src = pixels + size_t(y) * size_t(stride);
         uint8_t* row = out + kPixelOffset + uint64_t(height - 1 - y) * rowBytes;
         uint8_t* dst = row;
@@ -193,9 +201,13 @@ TempBufferRef BandStore::Find(int64_t page, int64_t band) const {
     return it == mEntries.end() ? TempBufferRef() : it->second.file;
 }
 
-bool BandStore::Draw(gfx::Canvas& canvas, const PixelRect& dest, int64_t page, int64_t band) {
+bool BandStore::Draw(gfx::Canvas& canvas, const PixelRect& dest, int64_t page, int64_t band,
+                     const std::function<void()>& onRead) {
     auto it = mEntries.find({page, band});
-    if (it == mEntries.end()) return true;
+    if (it == mEntries.end()) {
+        if (onRead) onRead();
+        return true;
+    }
     auto drawn = std::make_unique<Drawn>();
     drawn->pixels = std::move(it->second.pixels);
     drawn->file = std::move(it->second.file);
@@ -204,11 +216,15 @@ bool BandStore::Draw(gfx::Canvas& canvas, const PixelRect& dest, int64_t page, i
     // Either way the target reads the band through a lazy picture: a PDF document keeps
     // a plain picture it is given to its end, a lazy one it lets go with the page.
     if (drawn->pixels.Valid()) {
+        if (onRead) onRead();
         drawn->image = std::make_unique<gfx::LazyImage>(
             mKeeper, gfx::CairoSurface(cairo_surface_reference(drawn->pixels.Native())));
     } else {
         TempBuffer* buffer = drawn->file.Get();
-        if (!buffer || !buffer->HasFile()) return true;
+        if (!buffer || !buffer->HasFile()) {
+            if (onRead) onRead();
+            return true;
+        }
         BandFile f;
         void* view = nullptr;
         uint64_t size = 0;
@@ -216,9 +232,16 @@ bool BandStore::Draw(gfx::Canvas& canvas, const PixelRect& dest, int64_t page, i
         const bool ok = ReadHeader(static_cast<const uint8_t*>(view), size, f);
         buffer->Unmap();
         if (!ok) return false;
+        // A file band counts as done when its pixels are read, which for a page of a
+        // document is while the page is written.
+        auto pending = std::make_shared<std::function<void()>>(onRead);
         drawn->image = std::make_unique<gfx::LazyImage>(
             mKeeper, f.width, f.height, gfx::Opacity::Opaque,
-            [buffer, f](const gfx::LazyPixels& px) { return ReadBandFile(*buffer, f, px); }, nullptr);
+            [buffer, f, pending](const gfx::LazyPixels& px) {
+                if (*pending) std::exchange(*pending, nullptr)();
+                return ReadBandFile(*buffer, f, px);
+            },
+            nullptr);
     }
     const int width = drawn->image->Width();
     const int height = drawn->image->Height();

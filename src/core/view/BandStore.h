@@ -1,6 +1,7 @@
 #pragma once
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -62,8 +63,10 @@ public:
     /// entry out. An image surface reads it now and the file goes at once; other targets
     /// (a PDF page) read it when the page is written, and the file goes with PageWritten.
     /// True without an entry or file (nothing was spooled there); false when the file is
-    /// damaged or the canvas is in error afterwards.
-    bool Draw(gfx::Canvas& canvas, const PixelRect& dest, int64_t page, int64_t band);
+    /// damaged or the canvas is in error afterwards. onRead is called once, when the
+    /// band's pixels are read: at once, or for a band in a file when the target reads it.
+    bool Draw(gfx::Canvas& canvas, const PixelRect& dest, int64_t page, int64_t band,
+              const std::function<void()>& onRead = {});
     /// The target has written its page: the bands drawn on it and their files go.
     /// False when one of them could not be read while the page was written.
     bool PageWritten();

@@ -289,6 +289,7 @@ PassResult CGPView::RunBands(const DrawDevice& device, const PassGeometry& built
                 bandCanvas->SetAntialias(RenderResolution(flags) != 720);
                 bandCanvas->Clear({1, 1, 1, 1});
                 target = bandCanvas.get();
+                Progress().KeepAlive();
             }
             {
                 CanvasState state(target);
@@ -401,6 +402,9 @@ void CGPView::DrawItems(const PixelRect* band, unsigned mask, std::vector<PixelR
         if (!banner && rs.GetItemPage(*item) != mCurrentPage) continue;
         if (kind == kKindImage) images.push_back(r);
         if ((unsigned(kind) & mask) && (!band || Meets(r, *band))) {
+            // A printed band draws picture after picture at full size: the print status
+            // stays alive between them.
+            if (mode == kDrawPrinter) Progress().KeepAlive();
             if (kind == kKindText) DrawFreeText(*item);
             else if (kind == kKindLine) DrawFreeLine(*item);
             else DrawImageItem(static_cast<const CImageObj&>(*item));
@@ -441,8 +445,8 @@ void CGPView::RenderImage(const CImageObj& item, unsigned parts) {
 }
 
 bool CGPView::DrawCachedTile(gfx::Canvas& canvas, const PixelRect& dest, int page, int band) {
-    StepPrintStatus();
-    return mBands.Draw(canvas, dest, page, band);
+    // The bar moves as the bands reach the printer, not as they are queued for it.
+    return mBands.Draw(canvas, dest, page, band, [this] { StepPrintStatus(); });
 }
 
 DibBufferPtr CGPView::DrawPageOffscreen(int mode, const ViewGeometry& geometry) {

@@ -89,8 +89,9 @@ protected:
         app.preferences.directPrintPrinters = {"P44", "", "P24", "PA3", "", "", "", ""};
     }
 
-    /// A layout file for printer with n images.
-    fs::path WriteLayoutFile(const std::string& name, const std::string& printer, int texts = 2) {
+    /// A layout file for printer with n texts, shaped further by shape.
+    fs::path WriteLayoutFile(const std::string& name, const std::string& printer, int texts = 2,
+                             const std::function<void(CLayoutSetting&)>& shape = {}) {
         const fs::path p = root.Path() / name;
         auto layout = MakeSavableLayout();
         layout->SetColorIntentRGB(1);
@@ -106,6 +107,7 @@ protected:
             text->SetFont({"DejaVu Sans", 0x200, 60, 0});
             text->SetPosition(100 * i, 50);
         }
+        if (shape) shape(*layout);
         EXPECT_TRUE(SaveLayoutXml(p, *layout));
         return p;
     }
@@ -269,7 +271,7 @@ TEST_F(DirectPrint, RefusedDropsPrintNothingAndLeaveAllAsItWas) {
         {"a drop while printing", "P24", {"p24.kqf"}, true, {IDS_DIRECT_PRINT_RUNNING}},
         {"the open file", "P44", {"open.kqf"}, false, {IDS_FILE_BEING_EDITED}},
         {"between buttons", "", {"p24.kqf"}, false, {}},
-        {"an unreadable layout", "P24", {"kaputt.KQF"}, false, {IDS_DIRECT_PRINT_NO_EDITING}},
+        {"an unreadable layout", "P24", {"kaputt.KQF"}, false, {IDS_DIRECT_PRINT_NO_EDITING, IDS_FILE_NOT_READABLE}},
     };
     OpenDocument();
     WriteLayoutFile("p24.kqf", "P24");
@@ -291,6 +293,48 @@ TEST_F(DirectPrint, RefusedDropsPrintNothingAndLeaveAllAsItWas) {
         ExpectAsBefore();
     }
     EXPECT_EQ(Drop("P24", {root.Path() / "open.kqf"}), DirectPrintResult::Refused) << "compared as files";
+}
+
+// A stored layout that no longer fits its paper on the button's printer is refused with
+// the message the layout window gives for it, with a layout open and without one.
+TEST_F(DirectPrint, ALayoutPastItsPaperIsRefusedWithTheLayoutWindowsMessage) {
+    struct Case {
+        const char* what;
+        bool banner;
+        int32_t below;  // layout units from the top of the last text
+        int message;
+    };
+    const Case cases[] = {
+        {"a banner whose items need more than its roll", true, 2000000, IDS_PAGE_COUNT_LIMIT},
+        {"sheets past 15 m of paper", false, 300000, IDS_PAPER_LENGTH_LIMIT},
+    };
+    for (const bool withDocument : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (withDocument ? ", a layout open" : ", none open"));
+            const fs::path file = WriteLayoutFile("zu-lang.kqf", "P24", 2, [&](CLayoutSetting& l) {
+                l.SetBanner(c.banner);
+                for (CLayoutObj* o = l.GetFirstItem(); o; o = o->NextItem())
+                    if (!o->NextItem()) static_cast<CTextObj*>(o)->SetPosition(100, c.below);
+            });
+            if (withDocument && !doc.GetLayout()) OpenDocument();
+            if (!withDocument) Remember();
+            messages.shown.clear();
+            EXPECT_EQ(Drop("P24", {file}), DirectPrintResult::Failed);
+            std::vector<int> expected{c.message};
+            if (withDocument) expected.insert(expected.begin(), IDS_DIRECT_PRINT_NO_EDITING);
+            EXPECT_EQ(messages.Ids(), expected);
+            EXPECT_TRUE(shell.printNowAt.empty());
+            if (withDocument) {
+                ExpectAsBefore();
+            } else {
+                EXPECT_TRUE(host.opened.empty()) << "the document opened to print is closed";
+                EXPECT_EQ(host.recent, recentBefore);
+                EXPECT_FALSE(DirectPrintState::Running());
+            }
+        }
+        host.active = nullptr;
+        app.active = nullptr;
+    }
 }
 
 // Only what this drop found on the open printer is put back: a drop that fails before it

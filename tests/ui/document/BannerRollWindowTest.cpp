@@ -10,9 +10,9 @@
 #include <wx/app.h>
 #include <wx/image.h>
 
+#include "ui/support/BannerJob.h"
 #include "ui/support/ProgramRun.h"
 #include "app/TemplateGenerator.h"
-#include "core/imaging/JpegFixtures.h"
 #include "document/LayoutDocument.h"
 #include "host/HostService.h"
 #include "host/ToolWindows.h"
@@ -34,44 +34,6 @@ wxIMPLEMENT_APP_NO_MAIN(CGPApp);
 
 namespace vx::test {
 namespace {
-
-/// New answered with one template.
-struct ChosenTemplate final : SettingsDialogs {
-    fs::path path;
-    bool Has(Dialog dialog) override { return dialog == Dialog::SelectTemplate; }
-    bool RunAutoRotate(CLayoutSetting&) override { return false; }
-    std::optional<fs::path> ChooseTemplate() override { return path; }
-};
-
-/// The image file dialog answering the test's pictures.
-struct ChosenPictures final : NoToolWindows {
-    std::vector<fs::path> files;
-    std::vector<fs::path> ChooseImageFiles(const fs::path&) override { return files; }
-};
-
-/// Ten pictures of a camera as picture tools save them: 6000 x 4000 at 300 ppi, each
-/// 508 x 339 mm on paper, in a dark blue that no paper shows.
-std::vector<fs::path> WriteCameraPictures(const fs::path& folder) {
-    JpegFixture jpeg;
-    jpeg.width = 6000;
-    jpeg.height = 4000;
-    jpeg.quality = 50;
-    jpeg.densityUnit = 1;
-    jpeg.xDensity = jpeg.yDensity = 300;
-    jpeg.pixel = [](int, int, uint8_t* c) {
-        c[0] = 30;
-        c[1] = 40;
-        c[2] = 160;
-    };
-    const std::vector<uint8_t> bytes = EncodeJpeg(jpeg);
-    std::vector<fs::path> files;
-    fs::create_directories(folder);
-    for (int i = 1; i <= 10; ++i) {
-        files.push_back(folder / ("IMG_" + std::to_string(4710 + i) + ".jpg"));
-        WriteBytes(files.back(), bytes);
-    }
-    return files;
-}
 
 GPDocument* ActiveDocument() {
     wxDocManager* manager = wxDocManager::GetDocumentManager();

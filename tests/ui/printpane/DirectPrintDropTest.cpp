@@ -66,6 +66,30 @@ std::unique_ptr<CLayoutSetting> TwoPageJob(const CLayoutSetting& open, const fs:
     return job;
 }
 
+/// The direct-print window with the file queue on its first button.
+CDirectPrintDlg* ShowDirectPrintWindow() {
+    RunningApp().Core()->Preferences().directPrintPrinters = {kShippedFileQueue, "", "", "", "", "", "", ""};
+    if (!CDirectPrintDlg::Instance()) {
+        wxCommandEvent toggle(wxEVT_MENU, ToWxId(CDirectPrintDlg::kToggleCommand));
+        CMainFrame::Get()->GetEventHandler()->ProcessEvent(toggle);
+    }
+    Settle();
+    return CDirectPrintDlg::Instance();
+}
+
+/// Drops file on the window's first button as the toolkit does, and lets the program
+/// work until the direct print has ended.
+void DropOnFirstButton(CDirectPrintDlg& window, const fs::path& file) {
+    auto* target = dynamic_cast<wxFileDropTarget*>(window.Button(0)->GetDropTarget());
+    ASSERT_NE(target, nullptr);
+    wxArrayString names;
+    names.Add(wxString::FromUTF8(PathText(file)));
+    EXPECT_TRUE(target->OnDropFiles(5, 5, names));
+    Settle(3);
+    for (int i = 0; i < 2000 && DirectPrintState::Running(); ++i) Settle(1);
+    Settle();
+}
+
 /// The program with the shipped file queue as its only printer, printing into a folder
 /// of the suite's own.
 class DirectPrintDrop : public testing::Test {
@@ -165,6 +189,47 @@ TEST_F(DirectPrintDrop, ALayoutDroppedOnAPrinterButtonPrintsItsPagesAndTheOpenLa
     EXPECT_NE(info->find("Pages: 2\n"), std::string::npos) << *info;
     EXPECT_NE(info->find("Page 1 size: 595.3 x 841.9 pts"), std::string::npos) << *info;
     EXPECT_NE(info->find("Page 2 size: 595.3 x 841.9 pts"), std::string::npos) << *info;
+}
+
+// A stored banner whose pictures need more than its roll is refused with the message
+// the layout window gives for it; nothing is printed and the open layout stays.
+TEST_F(DirectPrintDrop, ABannerPastItsRollIsRefusedWithTheLayoutWindowsMessage) {
+    GPDocument* document = OpenDocument();
+    ASSERT_NE(document, nullptr);
+    CLayoutSetting* open = document->Core().GetLayout();
+    ASSERT_NE(open, nullptr);
+    const std::string layoutBefore = DumpLayout(*open);
+
+    const fs::path folder = run->Root() / "Rolle";
+    fs::create_directories(folder);
+    std::unique_ptr<CLayoutSetting> banner = RunningApp().Core()->CreateDefaultLayout(open, nullptr);
+    ASSERT_NE(banner, nullptr);
+    banner->SetFree(0);
+    banner->SetBanner(1);
+    banner->SetBannerLength(3000);  // 300 mm of roll
+    banner->Texts().printerName = kShippedFileQueue;
+    for (int i = 0; i < 40; ++i) AddJpegItem(*banner, folder / ("p" + std::to_string(i) + ".jpg"), 720, 720, 90);
+    for (CLayoutObj* item = banner->GetFirstItem(); item; item = item->NextItem())
+        if (auto* image = dynamic_cast<CImageObj*>(item)) ApplyLayoutColorSettings(*image);
+    const fs::path dropped = folder / "Rolle.kqf";
+    ASSERT_TRUE(SaveLayoutXml(dropped, *banner));
+
+    CDirectPrintDlg* window = ShowDirectPrintWindow();
+    ASSERT_NE(window, nullptr);
+    const std::set<fs::path> printedBefore = FilesUnder(output);
+    run->Hook().shown.clear();
+    DropOnFirstButton(*window, dropped);
+
+    EXPECT_EQ(run->Hook().shown,
+              (std::vector<std::string>{LoadString(IDS_DIRECT_PRINT_NO_EDITING), LoadString(IDS_PAGE_COUNT_LIMIT)}));
+    EXPECT_EQ(FilesUnder(output), printedBefore) << "nothing printed";
+    EXPECT_FALSE(DirectPrintState::Running());
+    EXPECT_EQ(OpenDocument(), document);
+    EXPECT_EQ(document->Core().GetLayout(), open);
+    EXPECT_EQ(DumpLayout(*open), layoutBefore);
+    window->Raise();
+    Repaint(window);
+    Shot(window, "ui-direct-print-refused.png");
 }
 
 }  // namespace

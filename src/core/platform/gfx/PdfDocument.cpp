@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/gfx/RunDeflater.h"
+#include "platform/system/Ports.h"
 
 namespace vx::gfx {
 namespace {
@@ -196,6 +197,7 @@ bool PdfDocument::WriteImage(int object, int width, int height, bool alpha, bool
         std::unique_ptr<Stream> coverage = alpha ? std::make_unique<Stream>(nullptr, &coverageData) : nullptr;
         std::vector<uint8_t> rgb(size_t(width) * 3 * kRowsPerChunk), a(alpha ? size_t(width) * kRowsPerChunk : 0);
         for (int y = 0; y < height; y += kRowsPerChunk) {
+            Progress().KeepAlive();
             const int n = std::min(kRowsPerChunk, height - y);
             int stride = 0;
             const uint8_t* px = rows(y, n, &stride);

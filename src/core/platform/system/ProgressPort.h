@@ -13,6 +13,9 @@ public:
     virtual void SetRange(int maximum) = 0;
     virtual void SetValue(int value) = 0;
     virtual bool IsCancelled() = 0;
+    /// Keeps the window alive inside one long step that has no progress to show (a
+    /// picture decoded, a band written); cheap enough to call every few rows.
+    virtual void KeepAlive() {}
 };
 
 }  // namespace vx
