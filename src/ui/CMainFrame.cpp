@@ -11,6 +11,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include "app/ApplicationCommands.h"
 #include "app/MainFrameCommands.h"
 #include "app/StatusTexts.h"
 #include "app/WindowPlacement.h"
@@ -18,6 +19,7 @@
 #include "document/LayoutDocument.h"
 #include "document/ObjectSettingCommands.h"
 #include "host/ApplicationState.h"
+#include "host/FatalError.h"
 #include "host/HostService.h"
 #include "model/CLayoutSetting.h"
 #include "model/PageGeometry.h"
@@ -347,7 +349,16 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
         case vx::kCmdExit:
             if (!Busy()) Close();
             return;
-        default: event.Skip(); return;
+        case vx::kCmdAutoRotate:
+            if (doc && doc->Core().GetLayout() && mChild && vx::CanRunAutoRotate(true))
+                vx::RunGuarded([&] { vx::RunAutoRotateCommand(*doc->Core().GetLayout()); });
+            return;
+        default:
+            // A layout's own command with no layout open: nothing to work on.
+            if (!doc && vx::GPDocument::HandlesCommand(id)) return;
+            // The tool windows and the direct-print window bind theirs on this frame.
+            event.Skip();
+            return;
     }
 }
 
@@ -388,9 +399,18 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
             event.Enable(vx::HostService<vx::SettingsDialogs>() &&
                          vx::HostService<vx::SettingsDialogs>()->Has(vx::SettingsDialogs::Dialog::ImageSize));
             return;
+        case vx::kCmdAutoRotate: event.Enable(hasLayout && mChild && vx::CanRunAutoRotate(true)); return;
         default:
-            // A command whose handler does not exist yet is grey.
-            event.Enable(false);
+            if (!doc && vx::GPDocument::HandlesCommand(id)) {
+                // The layout's own commands are grey and unticked while none is open.
+                event.Enable(false);
+                if (vx::IsCheckCommand(id)) event.Check(false);
+                return;
+            }
+            // The tool windows and the direct-print window give theirs; a command
+            // reaching no rule at all is left to show as it is, and the command table
+            // test names it.
+            event.Skip();
             return;
     }
 }

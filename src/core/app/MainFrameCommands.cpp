@@ -149,7 +149,9 @@ CommandState MainFrameCommands::State(int commandId, const CGPDoc* doc, const Ap
         case kFrameCmdPreferences: return Enabled(dialogs.Has(Dialog::Preferences));
         case kFrameCmdOrganizeTemplates:
             return Enabled(!preferences.doNotSave && dialogs.Has(Dialog::OrganizeTemplates));
-        case kFrameCmdHeaderFooter: return Enabled(layout && dialogs.Has(Dialog::HeaderFooter));
+        // Without a layout window it edits the application's default layout.
+        case kFrameCmdHeaderFooter:
+            return Enabled((layout || command_hosts::DefaultLayout()) && dialogs.Has(Dialog::HeaderFooter));
         // Inserting works on the active document's layout: a window without one has
         // nothing to insert into, whatever the defaults hold.
         case kFrameCmdInsertFreeText: return Enabled(layout && dialogs.Has(Dialog::FreeText));
@@ -199,7 +201,8 @@ void MainFrameCommands::HeaderFooter() {
     CLayoutSetting* layout = Layout();
     SettingsDialogs* dialogs = Dialogs();
     UndoStore* undo = Undo();
-    if (!layout || !dialogs || !undo) return;
+    if (!dialogs || !undo) return;
+    if (!layout) return HeaderFooterDefaults(*dialogs, *undo);
     UndoBracket bracket(*layout, *undo);
     if (!bracket.Snapshot()) {
         ShowError(IDS_NOT_ENOUGH_MEMORY);
@@ -220,6 +223,16 @@ void MainFrameCommands::HeaderFooter() {
     }
     layout->SetDirty(1);
     UpdateViews(*layout);
+}
+
+void MainFrameCommands::HeaderFooterDefaults(SettingsDialogs& dialogs, UndoStore& undo) {
+    CLayoutSetting* defaults = command_hosts::DefaultLayout();
+    if (!defaults) return;
+    // OK stores the values for the next layouts; nothing is laid out. The dialog's undo
+    // step would hold the defaults, which Undo would later put into a layout: none.
+    if (!dialogs.RunHeaderFooter(*defaults)) return;
+    undo.ClearUndo();
+    if (ViewServices* services = HostService<ViewServices>()) services->FormatHeaderFooterText(0, *defaults);
 }
 
 void MainFrameCommands::InsertItem(int commandId) {

@@ -7,6 +7,8 @@ namespace vx {
 class CGPDoc;
 class CLayoutObj;
 class CLayoutSetting;
+class SettingsDialogs;
+class UndoStore;
 struct AppPreferences;
 
 /// Command ids the main frame handles itself.
@@ -56,6 +58,7 @@ public:
     void OrganizeTemplates();
 
 private:
+    void HeaderFooterDefaults(SettingsDialogs& dialogs, UndoStore& undo);
     void InsertItem(int commandId);
     void EditItem(int commandId);
     CLayoutSetting* Layout() const;

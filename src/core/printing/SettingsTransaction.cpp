@@ -4,6 +4,7 @@
 
 #include "model/CLayoutSetting.h"
 #include "model/LayoutLimits.h"
+#include "model/LayoutViewRefresh.h"
 #include "model/Relayout.h"
 #include "platform/system/Ports.h"
 #include "platform/system/StringTable.h"
@@ -113,6 +114,9 @@ void SettingsTransaction::RollBack(bool tellWhy) {
     }
     const bool restored = mManager.RestoreSlot(kChangeSlot, true);
     mMarks.LoadMarks();
+    // A question or message meanwhile let the view paint the change given up: it shows
+    // the layout as it is again.
+    if (const CLayoutSetting* layout = mManager.GetLayout()) InvalidateLayoutView(*layout);
     if (mHooks.refresh) mHooks.refresh();
     // The previous printer itself may have gone meanwhile.
     if (!restored && mManager.LastFailure() == PrinterFailure::Unavailable &&

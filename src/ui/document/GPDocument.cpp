@@ -161,6 +161,13 @@ GPDocument* GPDocument::Of(const CGPDoc* core) {
     return nullptr;
 }
 
+bool GPDocument::HandlesCommand(int commandId) {
+    const int id = ToWxId(commandId);
+    for (const wxEventTableEntry* e = sm_eventTableEntries; e->m_fn; ++e)
+        if (e->m_eventType == wxEVT_MENU && e->m_id == id) return true;
+    return false;
+}
+
 bool GPDocument::OnCreate(const wxString& path, long flags) {
     // The layout window comes with the main window; until a view class is registered a
     // document lives without one.

@@ -34,6 +34,9 @@ public:
 
     /// The framework document around core, or null.
     static GPDocument* Of(const CGPDoc* core);
+    /// Whether the document's own table runs the command (and gives its menu state):
+    /// without a layout open such a command has nothing to work on.
+    static bool HandlesCommand(int commandId);
 
 private:
     /// The layout-mode, grid, stacking, sort, background, margin and settings-dialog

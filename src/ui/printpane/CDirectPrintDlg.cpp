@@ -305,14 +305,15 @@ void CDirectPrintDlg::BindCommand(wxFrame* frame) {
         });
     }, id);
     frame->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) {
+        e.Enable(vx::CPrinterManager::GetInstance() != nullptr);
         e.SetText(U(vx::ToolWindowToggleText(kToggleCommand, Instance() != nullptr)));
     }, id);
+}
+
+void CDirectPrintDlg::ShowFromPreferences(wxFrame* frame) {
     const vx::AppPreferences* p = Preferences();
-    if (p && p->directPrintWindow)
-        frame->CallAfter([frame] {
-            if (!Instance()) {
-                wxCommandEvent show(wxEVT_MENU, vx::ToWxId(kToggleCommand));
-                frame->GetEventHandler()->ProcessEvent(show);
-            }
-        });
+    if (!frame || !p || !p->directPrintWindow || Instance()) return;
+    wxCommandEvent show(wxEVT_MENU, vx::ToWxId(kToggleCommand));
+    show.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(show);
 }

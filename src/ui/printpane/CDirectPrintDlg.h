@@ -40,9 +40,11 @@ public:
 
     /// The open window, or null.
     static CDirectPrintDlg* Instance();
-    /// Binds the show and hide command (33401) on the main frame and shows the window at
-    /// start when the preferences say it was open.
+    /// Binds the show and hide command (33401) and its menu state on the main frame.
     static void BindCommand(wxFrame* frame);
+    /// Shows the window through the frame's command when the preferences say it was
+    /// open and it is not.
+    static void ShowFromPreferences(wxFrame* frame);
 
 private:
     void OnButtonMouseMove(CIconButton& button, const wxPoint& point);

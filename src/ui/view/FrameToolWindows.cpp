@@ -6,6 +6,7 @@
 #include "host/ApplicationState.h"
 #include "host/HostService.h"
 #include "ui/document/FileDialogs.h"
+#include "ui/printpane/CDirectPrintDlg.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/view/CGPDialogBar.h"
 #include "ui/view/CImageInfoWnd.h"
@@ -94,6 +95,7 @@ void FrameToolWindows::RecreatePreviewPane() {
 void FrameToolWindows::ShowToolWindowsFromSettings(const AppPreferences& preferences) {
     if (preferences.imageInfoWindow && !mInfo) CreateInfoWindow();
     if (preferences.imagePreviewWindow && !mPreview) CreatePreviewWindow();
+    if (preferences.directPrintWindow) CDirectPrintDlg::ShowFromPreferences(dynamic_cast<wxFrame*>(mParent.get()));
 }
 
 bool FrameToolWindows::ShowObject(const CLayoutObj* item) { return mPreview && mPreview->ShowObject(item); }

@@ -327,6 +327,28 @@ TEST(MainFrameCommands, HeaderFooterOkRebuildsTheTextsAndMarksTheLayout) {
     EXPECT_EQ(f.layout->GetDirty(), 1);
 }
 
+TEST(MainFrameCommands, HeaderFooterWithoutLayoutStoresTheDefaultsOnOkOnly) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        FrameFixture f;
+        f.EarlierUndo();
+        const Picture before = f.Take();
+        f.frameDialogs.answer = ok;
+        f.frameDialogs.change = [](CLayoutSetting& l) { l.Texts().headerText = "Kopf"; };
+        MainFrameCommands(nullptr).OnCommand(32919);
+        EXPECT_EQ(f.frameDialogs.headerFooter, 1);
+        EXPECT_EQ(f.app.defaults.Texts().headerText, ok ? "Kopf" : "");
+        EXPECT_EQ(f.app.defaults.GetDirty(), 0);
+        // The open layout is not the defaults: untouched, not laid out.
+        EXPECT_TRUE(f.Take().items == before.items);
+        EXPECT_EQ(f.layout->GetDirty(), before.dirty);
+        EXPECT_EQ(f.host.services.headerFooterPages, ok ? std::vector<int>{0} : std::vector<int>{});
+        // An undo step holding the defaults would later put them into a layout.
+        EXPECT_EQ(f.undo.CanUndo(), !ok);
+        EXPECT_TRUE(f.messages.shown.empty());
+    }
+}
+
 TEST(MainFrameCommands, PreferencesRedrawAndShowTheQuickPrintStateEvenAfterCancel) {
     struct Case {
         int32_t free;
@@ -379,11 +401,12 @@ TEST(MainFrameCommandStates, FollowTheWindowTheSelectionAndTheRestrictedFlag) {
         EXPECT_EQ(MainFrameCommands::State(c.command, &f.doc, f.app.preferences, BoundDialogs::All()).enabled,
                   c.enabled);
     }
-    SCOPED_TRACE("no layout window");
+    SCOPED_TRACE("no layout window: header and footer edit the defaults");
     FrameFixture f;
-    for (int command : {32919, 33003, 33004, 33005, 33006})
+    for (int command : {33003, 33004, 33005, 33006})
         EXPECT_FALSE(MainFrameCommands::State(command, nullptr, f.app.preferences, BoundDialogs::All()).enabled);
-    EXPECT_TRUE(MainFrameCommands::State(32802, nullptr, f.app.preferences, BoundDialogs::All()).enabled);
+    for (int command : {32802, 32919})
+        EXPECT_TRUE(MainFrameCommands::State(command, nullptr, f.app.preferences, BoundDialogs::All()).enabled);
     SCOPED_TRACE("dialogs not bound");
     for (int command : {32802, 32806, 32919, 33003, 33005})
         EXPECT_FALSE(MainFrameCommands::State(command, &f.doc, f.app.preferences, BoundDialogs()).enabled);

@@ -4,6 +4,7 @@
 #include "app/TemplateChangeMarks.h"
 #include "platform/system/StringTable.h"
 #include "printing/PrintPresetsController.h"
+#include "support/RecordingHost.h"
 #include "support/RecordingPorts.h"
 
 namespace vx::test {
@@ -177,10 +178,13 @@ TEST(PrintPresetsController, PaperPageChangesSetValuesAndMarks) {
 // "Ja" and "Nein" on the paper page: the question comes for any of the arranging bytes.
 TEST(PrintPresetsController, PaperPageAsksForAutomaticLayoutsWithItems) {
     PresetsFixture t(3);
+    RecordingHost host;
     t.messages.answer = kIdNo;
     EXPECT_FALSE(t.controller->ApplyOrientation(2));
     EXPECT_EQ(t.messages.Ids(), std::vector<int>{IDS_AUTO_REARRANGE});
     t.ExpectUnchanged();
+    // The view painted the turned page while the question was up: No redraws it.
+    EXPECT_GE(host.view.invalidations, 1);
     t.messages.answer = kIdYes;
     EXPECT_TRUE(t.controller->ApplyOrientation(2));
     EXPECT_EQ(t.layout->GetOrientation(), 2);
