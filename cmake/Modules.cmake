@@ -64,6 +64,17 @@ function(vx_test_suite name folder)
     add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/ui/run-window-suite.sh $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES LABELS "ui;${ARG_LABELS}" TIMEOUT 300
                          ENVIRONMENT "VX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(VX_SANITIZE)
+      # No leak check here: GTK, GLib's type system, fontconfig, pango and the X
+      # libraries keep caches until the process ends, and a suppression naming them
+      # would match every stack of the program too, since all of its window code runs
+      # below their main loop; the headless suites check the project's own leaks.
+      # Everything else the sanitizers find ends the suite with a failure.
+      set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+                   "ASAN_OPTIONS=detect_leaks=0"
+                   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+      set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    endif()
   else()
     target_link_libraries(${name} PRIVATE vx_test_main)
     # One variable per suite: gtest_discover_tests cannot pass a list. Suites without
