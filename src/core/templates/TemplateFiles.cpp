@@ -544,7 +544,8 @@ bool DeleteTemplateFiles(const fs::path& templateFile) {
     const EntryKind folderKind = folder.empty() ? EntryKind::Missing : KindOf(folder);
     if (folderKind == EntryKind::Error) return false;
     struct stat st {};
-    const bool linkedFolder = folderKind == EntryKind::Other && ::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    const bool linkedFolder =
+        folderKind == EntryKind::Other && ::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
     // Read before the file goes: only what it names is the template's, whatever else the
     // folder holds is the user's.
     std::vector<fs::path> pictures;

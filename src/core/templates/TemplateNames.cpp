@@ -70,7 +70,8 @@ StoredTemplateName MakeStoredTemplateName(std::string_view typed) {
     stored.typedWithExtension =
         trimmed.size() >= extension.size() &&
         EqualsNoCaseAscii(trimmed.substr(trimmed.size() - extension.size()), extension);
-    stored.bare = std::string(stored.typedWithExtension ? trimmed.substr(0, trimmed.size() - extension.size()) : trimmed);
+    stored.bare =
+        std::string(stored.typedWithExtension ? trimmed.substr(0, trimmed.size() - extension.size()) : trimmed);
     // One spelling on disk: a scan, a rename and the picture folder all agree on it.
     stored.name = stored.bare + extension;
     return stored;

@@ -159,6 +159,7 @@ TEST_F(SaveTemplateAs, ANameInOtherLettersIsTheSameTemplate) {
         EXPECT_EQ(folder.messages.Ids(), c.messages);
         EXPECT_EQ(fields.name, c.saved);
     }
+    ASSERT_FALSE(folder.messages.shown.empty());
     EXPECT_EQ(folder.messages.shown.back().args, Args{std::string("Sommer")});
     // With two files of one name in different letters, neither is replaced.
     test::WriteFileBytes(folder.templates / "reise.kqt", "x");

@@ -415,7 +415,8 @@ TEST_F(TemplateOrganizing, CopyNamesAndTakenImageNames) {
     test::WriteFileBytes(target / "b[0].jpg", "fremd");
     xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
     for (const char* name : {"a", "b"}) {
-        xmlNodePtr file = xmlNewDocNode(doc, nullptr, BAD_CAST "File", BAD_CAST(std::string("\"") + name + ".jpg\"").c_str());
+        const std::string quoted = std::string("\"") + name + ".jpg\"";
+        xmlNodePtr file = xmlNewDocNode(doc, nullptr, BAD_CAST "File", BAD_CAST quoted.c_str());
         CreatedFiles made;
         EXPECT_EQ(CopyImageFile(file, f.templates / "Foto", target, made), ImageCopy::Copied) << name;
         xmlChar* text = xmlNodeGetContent(file);

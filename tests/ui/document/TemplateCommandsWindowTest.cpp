@@ -32,6 +32,8 @@
 #include "ui/CMainFrame.h"
 #include "ui/document/GPDocument.h"
 #include "model/UndoStore.h"
+#include "platform/system/Utf8.h"
+#include "ui/dialogs/CSaveTemplateAsDlg.h"
 #include "ui/dialogs/CSelectTemplateDlg.h"
 #include "ui/printpane/CMainFormView.h"
 #include "ui/document/WxSettingsDialogs.h"
@@ -62,9 +64,12 @@ struct TestDialogs : vx::SettingsDialogs {
     }
     bool RunSaveTemplateAs(vx::SaveTemplateAsFields& fields) override {
         presets.push_back(fields);
+        if (realSaveAs) return real.RunSaveTemplateAs(fields);
         fields = answer;
         return true;
     }
+    /// The window side's own save-as-template dialog instead of the answer.
+    bool realSaveAs = false;
 };
 
 using vx::test::MenuCommand;
@@ -177,6 +182,59 @@ TEST_F(TemplateCommandsWindow, SaveTemplateAsFromTheMenuWritesTheTemplateAndItsC
     EXPECT_EQ(layout->GetDirty(), 0);
     EXPECT_EQ(Listing(images), (std::vector<std::string>{"bild.jpg", "bild0.jpg"}));
     Shot("2-saved-template.png");
+}
+
+TEST_F(TemplateCommandsWindow, SaveTemplateAsStoresTheExtensionSmallAndReplacesANameInOtherLetters) {
+    dialogs->realSaveAs = true;
+    const char* typed = "";
+    int shown = 0;
+    // The dialog as the user sees it: the name typed into it, then its OK.
+    hook->answer = [&](wxDialog& dialog) -> std::optional<int> {
+        auto* save = dynamic_cast<vx::CSaveTemplateAsDlg*>(&dialog);
+        if (!save) return std::nullopt;
+        save->CallAfter([&, save] {
+            Settle(20);
+            save->NameEdit()->SetFocus();
+            save->NameEdit()->SelectAll();
+            wxUIActionSimulator().Text(typed);
+            Settle(20);
+            vx::test::Repaint(save);
+            vx::test::Shot(save, "uitemplatecommands/9-save-as-" + std::to_string(++shown) + ".png");
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(save->FindWindow(wxID_OK));
+            save->FindWindow(wxID_OK)->ProcessWindowEvent(ok);
+            if (save->IsModal()) save->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    };
+    const fs::path folder = vx::GetTemplateFolder();
+    hook->shown.clear();
+    typed = "Sommer.KQT";
+    MenuCommand(32805);
+    EXPECT_TRUE(hook->shown.empty()) << hook->shown.front();
+    EXPECT_TRUE(fs::is_regular_file(folder / "Sommer.kqt"));
+    EXPECT_FALSE(fs::exists(folder / "Sommer.KQT"));
+    EXPECT_EQ(layout->Texts().documentPath, (folder / "Sommer.kqt").string());
+
+    // The same name in other letters is the same template: asked, then replaced under its name.
+    typed = "SOMMER";
+    MenuCommand(32805);
+    EXPECT_EQ(hook->shown, std::vector<std::string>{"Datei bereits vorhanden. Möchten Sie die Datei ersetzen?"});
+    EXPECT_FALSE(fs::exists(folder / "SOMMER.kqt"));
+    int entries = 0;
+    for (const vx::TemplateInfo& info : vx::TemplateCatalog())
+        if (vx::EqualsNoCaseAscii(fs::path(info.Path).filename().string(), "sommer.kqt")) ++entries;
+    EXPECT_EQ(entries, 1);
+    // The next start finds it as it is listed now.
+    vx::CTemplateInfoArray scanned;
+    vx::ScanTemplateFolders(folder, "kqt", 0, scanned);
+    int found = 0;
+    for (const vx::TemplateInfo& info : scanned)
+        if (info.Path == (folder / "Sommer.kqt").string()) ++found;
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(shown, 2);
+    hook->answer = nullptr;
+    dialogs->realSaveAs = false;
 }
 
 /// The template chooser New shows: the window side's own, or a chosen template as its
