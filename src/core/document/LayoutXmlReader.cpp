@@ -188,6 +188,7 @@ private:
     bool ReadFreeTextXml(const xmlNode* text);
     bool ReadFreeLineXml(const xmlNode* line);
     bool ResolveImageFile(const std::string& shownName, fs::path& found);
+    void MarkChangedOnLoad();
     void ReplaceMissingProfiles();
     bool ProfileInstalled(const std::string& description);
     bool SourceProfileAvailable(const CImageObj& image);
@@ -324,7 +325,14 @@ void LayoutXmlReader::ResolveStamp() {
     std::string& stamp = mLayout->Texts().imageStampPath;
     if (stamp.empty() || IsImageFileThere(stamp)) return;
     fs::path found;
-    if (ResolveImageFile(stamp, found)) stamp = found.string();
+    if (!ResolveImageFile(stamp, found)) return;
+    stamp = found.string();
+    MarkChangedOnLoad();
+}
+
+void LayoutXmlReader::MarkChangedOnLoad() {
+    mLayout->SetDirty(1);
+    mLayout->SetChangedOnLoad(true);
 }
 
 LayoutXmlReader::Walk LayoutXmlReader::ReadObjectsXml(const xmlNode* objects) {
@@ -414,6 +422,7 @@ bool LayoutXmlReader::ReadImageXml(const xmlNode* element) {
     if (!ok) return false;
 
     fs::path file = path;
+    bool foundElsewhere = false;
     if (haveFile && !mFiles.IsThere(file)) {
         if (!mSearchFolder.empty() && !fileName.empty() && mFiles.IsThere(mSearchFolder / fileName)) {
             file = mSearchFolder / fileName;
@@ -421,6 +430,7 @@ bool LayoutXmlReader::ReadImageXml(const xmlNode* element) {
             RemoveItem(item);
             return true;
         }
+        foundElsewhere = true;
     }
     item->SetFilePath(file);
     if (!haveFile || !ImageItems().OpenImageFile(*item, file)) {
@@ -430,6 +440,8 @@ bool LayoutXmlReader::ReadImageXml(const xmlNode* element) {
         mLayout->SetDirty(1);
         return true;
     }
+    // Only a save keeps where the user found the picture: the next open would ask again.
+    if (foundElsewhere) MarkChangedOnLoad();
     ImageItems().EnsureWorkingBitmap(*item);
     ImageItems().RecalcFrameCaption(*item);
     return true;

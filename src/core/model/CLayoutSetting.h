@@ -239,6 +239,12 @@ public:
     /// Frees the ViewStateBlock; the layout has none afterwards.
     void FreeViewState() { mViewState.reset(); }
 
+    /// Set by the reader when the layout differs from its file (a picture found in
+    /// another folder): the view's settle after binding keeps such a layout changed.
+    /// Not a setting: never copied, never stored.
+    bool GetChangedOnLoad() const { return mChangedOnLoad; }
+    void SetChangedOnLoad(bool changed) { mChangedOnLoad = changed; }
+
 #define VX_LAYOUT_ACCESSORS(Type, Name, Default, Rule)                             \
     PropertyCType<ValueType::Type> Get##Name() const { return m##Name; }          \
     void Set##Name(PropertyCType<ValueType::Type> v) { m##Name = v; }
@@ -269,6 +275,7 @@ private:
     CLayoutObj* mCurrentItem = nullptr;
     std::unique_ptr<CImageObj> mStampImage;
     int32_t mInputResolution = 360;
+    bool mChangedOnLoad = false;
 
 #define VX_LAYOUT_FIELD(Type, Name, Default, Rule) PropertyCType<ValueType::Type> m##Name{Default};
 #define VX_LAYOUT_NO_FIELD(Name)

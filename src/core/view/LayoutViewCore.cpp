@@ -80,7 +80,9 @@ void LayoutViewCore::OnInitialUpdate(CLayoutSetting* layout) {
         if (CountObjects(layout->ItemListHead()) != items) return;
         Shell* current = HostService<Shell>();
         if (pane && current && current->GetActivePrintSettingsPane() == pane) pane->OnBindingSettled();
-        layout->SetDirty(0);
+        // What the load itself changed (a picture found elsewhere) is still to be saved.
+        layout->SetDirty(layout->GetChangedOnLoad() ? 1 : 0);
+        layout->SetChangedOnLoad(false);
     });
     mWindow.Post([this, layout] {
         if (mLayout == layout) ZoomFit();

@@ -52,30 +52,22 @@ public:
     bool Pump() override { return true; }
 };
 
-/// Forwards messages and counts them, so that a step can tell whether its callee
-/// has told the user already.
+/// Counts the messages shown while it lives, passing each on to the port it replaced,
+/// so that a step can tell whether its callee has told the user already.
 class CountingMessages final : public MessagePort {
 public:
-    explicit CountingMessages(MessagePort& next) : mNext(next) {}
+    CountingMessages() : mNext(SetMessagePort(this)) {}
+    ~CountingMessages() override { SetMessagePort(mNext); }
+    CountingMessages(const CountingMessages&) = delete;
+    CountingMessages& operator=(const CountingMessages&) = delete;
     int Show(int stringId, const Args& args, Icon icon, Buttons buttons) override {
         ++count;
-        return mNext.Show(stringId, args, icon, buttons);
+        return mNext->Show(stringId, args, icon, buttons);
     }
     int count = 0;
 
 private:
-    MessagePort& mNext;
-};
-
-class ScopedMessages {
-public:
-    explicit ScopedMessages(MessagePort* port) : mPrevious(SetMessagePort(port)) {}
-    ~ScopedMessages() { SetMessagePort(mPrevious); }
-    ScopedMessages(const ScopedMessages&) = delete;
-    ScopedMessages& operator=(const ScopedMessages&) = delete;
-
-private:
-    MessagePort* mPrevious;
+    MessagePort* mNext;
 };
 
 int32_t Low32(uint64_t v) { return int32_t(std::min<uint64_t>(v, INT32_MAX)); }
@@ -365,14 +357,15 @@ bool PrintJob::PrepareWholeJob() {
 }
 
 bool PrintJob::RebuildForPrinting(CImageObj& item, const Rect16* printed) {
-    CountingMessages counting(Messages());
     bool rebuilt;
+    int told;
     {
-        ScopedMessages scoped(&counting);
+        CountingMessages counting;
         rebuilt = item.RebuildBitmap(printed);
+        told = counting.count;
     }
     // The preview-sized bitmap must never reach the printer enlarged.
-    if (!rebuilt && counting.count == 0) Messages().Show(IDS_NOT_ENOUGH_MEMORY, {}, Icon::Error, Buttons::Ok);
+    if (!rebuilt && told == 0) Messages().Show(IDS_NOT_ENOUGH_MEMORY, {}, Icon::Error, Buttons::Ok);
     return rebuilt;
 }
 

@@ -218,6 +218,31 @@ TEST_F(MissingPicture, SearchKeepsThePickedFileAndFindsTheNextInItsFolderWithout
     test::Shot(CMainFrame::Get(), "startup/missing-picture-found.png");
 }
 
+TEST_F(MissingPicture, PicturesFoundElsewhereMarkTheLayoutChangedAndSaveKeepsThem) {
+    const fs::path file = WriteLayout("Umgezogen.kqf", "", true);
+    {
+        Answers answers;
+        answers.buttons = {kImageNotFoundSearch};
+        answers.picks = {Root() / "Gefunden/a.jpg"};
+        ASSERT_NE(Open(file), nullptr);
+        GPDocument* doc = test::OpenDocument();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->IsModified()) << "Speichern is enabled, the close asks";
+        ASSERT_TRUE(doc->Save());
+        EXPECT_FALSE(doc->IsModified());
+        ASSERT_TRUE(wxDocManager::GetDocumentManager()->CloseDocument(doc));
+        test::Settle(10);
+    }
+    // Opened again: nothing is missing any more.
+    Answers answers;
+    CLayoutSetting* layout = Open(file);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(answers.captions.empty());
+    EXPECT_EQ(Pictures(layout), (std::vector<fs::path>{Root() / "Gefunden/a.jpg", Root() / "Da/c.jpg",
+                                                       Root() / "Gefunden/b.jpg", Root() / "Da/d.jpg"}));
+    EXPECT_FALSE(test::OpenDocument()->IsModified());
+}
+
 TEST_F(MissingPicture, WeiterSkipsOnePictureStoppAndTheCloseBoxSkipTheRest) {
     const fs::path file = WriteLayout("Weiter.kqf", "", true);
     {
@@ -228,6 +253,7 @@ TEST_F(MissingPicture, WeiterSkipsOnePictureStoppAndTheCloseBoxSkipTheRest) {
         EXPECT_EQ(answers.captions, (std::vector<std::string>{Gone("a.jpg").string(), Gone("b.jpg").string()}));
         EXPECT_TRUE(answers.pickerFolders.empty());
         EXPECT_EQ(Pictures(layout), std::vector<fs::path>{Root() / "Da/c.jpg"}) << "d comes after Stopp";
+        EXPECT_FALSE(test::OpenDocument()->IsModified()) << "a skipped picture is no change to save";
     }
     // The same file again: a close box is Stopp, even before any picture was read.
     ASSERT_TRUE(wxDocManager::GetDocumentManager()->CloseDocument(test::OpenDocument()));

@@ -260,6 +260,25 @@ TEST_F(EditCommandsWindow, CutAndPasteUseTheProgramsOwnClipboardAlone) {
     EXPECT_FALSE(pasteEnabled());
 }
 
+TEST_F(EditCommandsWindow, CutThenPasteByKeysKeepsTheOrderOfTheItems) {
+    Key('A');
+    Key('X');
+    ASSERT_EQ(Count(), 1);  // the cut line is the layout's own
+    Key('V');
+    ASSERT_EQ(Count(), 6);
+    SavePng(view, "layout-view-edit-cut-paste.png");
+    std::vector<int> kinds;
+    std::vector<int32_t> lefts;
+    for (const CLayoutObj* p = t.layout.GetFirstItem(); p; p = p->NextItem()) {
+        kinds.push_back(p->GetKind());
+        lefts.push_back(p->GetPosition().x);
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{kKindCutLine, kKindImage, kKindImage, kKindText, kKindText, kKindLine}));
+    // Moved as one group: the first picture and the first text still lie left of the second.
+    EXPECT_LT(lefts[1], lefts[2]);
+    EXPECT_LT(lefts[3], lefts[4]);
+}
+
 TEST_F(EditCommandsWindow, AHeldArrowMovesTheTextsAndOneUndoPutsThemBack) {
     Command(kCmdSelectAllFreeTexts);
     const LayoutPoint a = textA->GetPosition(), b = textB->GetPosition();

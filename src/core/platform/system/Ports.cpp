@@ -66,7 +66,11 @@ bool MessageShowing() { return gCounted.showing > 0; }
 ProgressPort& Progress() { return *gProgress; }
 StatusPort& StatusBar() { return *gStatus; }
 
-MessagePort* SetMessagePort(MessagePort* p) { return Swap(gMessages, p, gDefaultMessages); }
+MessagePort* SetMessagePort(MessagePort* p) {
+    // Messages() passes on to the installed port, so it cannot be that port itself.
+    if (p == &gCounted) p = gMessages;
+    return Swap(gMessages, p, gDefaultMessages);
+}
 ProgressPort* SetProgressPort(ProgressPort* p) { return Swap(gProgress, p, gDefaultProgress); }
 StatusPort* SetStatusPort(StatusPort* p) { return Swap(gStatus, p, gDefaultStatus); }
 
