@@ -80,6 +80,9 @@ public:
                 &ToolkitComplaints::Record, this));
         mFile = vx::test::OutputFolder() / "uikeyboardwalk" / "stderr.txt";
         fs::create_directories(mFile.parent_path());
+        // A sanitizer's report ends the process while this is in place: it stays there.
+        std::printf("The error output goes to %s meanwhile.\n", mFile.c_str());
+        std::fflush(stdout);
         std::fflush(stderr);
         mSaved = dup(STDERR_FILENO);
         const int fd = open(mFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
