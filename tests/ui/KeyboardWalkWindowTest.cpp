@@ -22,7 +22,10 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "core/imaging/JpegFixtures.h"
 #include "document/LayoutDocument.h"
+#include "model/CLayoutSetting.h"
+#include "model/Relayout.h"
 #include "host/HostService.h"
 #include "support/TestFolders.h"
 #include "templates/TemplateFolders.h"
@@ -77,6 +80,9 @@ public:
                 &ToolkitComplaints::Record, this));
         mFile = vx::test::OutputFolder() / "uikeyboardwalk" / "stderr.txt";
         fs::create_directories(mFile.parent_path());
+        // A sanitizer's report ends the process while this is in place: it stays there.
+        std::printf("The error output goes to %s meanwhile.\n", mFile.c_str());
+        std::fflush(stdout);
         std::fflush(stderr);
         mSaved = dup(STDERR_FILENO);
         const int fd = open(mFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -258,46 +264,61 @@ TEST_F(KeyboardWalkWindow, TheTemplateChooserClosedWithReturnStartsTheLayout) {
 // The keys and the wheel that scroll the layout, and menus opened over a main window
 // narrower than its status bar, leave the toolkit nothing to complain of.
 TEST_F(KeyboardWalkWindow, ScrollKeysAndMenusOverANarrowWindowLeaveTheToolkitQuiet) {
-    ToolkitComplaints complaints;
-    FocusLayout();
-    Script keys;
-    // Zoomed in, so that the page is larger than the view and scrolls.
-    for (int i = 0; i < 4; ++i) keys.Key('+', wxMOD_CONTROL);
-    keys.Key(WXK_PAGEDOWN);
-    keys.Key(WXK_HOME);
-    keys.Key(WXK_HOME, wxMOD_CONTROL);
-    keys.Key(WXK_DOWN, wxMOD_CONTROL);
-    keys.Key(WXK_PAGEUP);
-    keys.Key(WXK_END);
-    keys.Add("shift wheel", [](wxUIActionSimulator& sim) {
-        sim.MouseMove(LayoutMiddle());
-        sim.KeyDown(WXK_SHIFT);
-        Wheel(5, 3);
-        Wheel(4, 2);
-        sim.KeyUp(WXK_SHIFT);
-    });
-    ASSERT_TRUE(keys.Play()) << keys.Last();
-    const std::vector<std::string> scrolling = complaints.Take();
-    EXPECT_EQ(scrolling, std::vector<std::string>{});
-
-    ToolkitComplaints narrow;
-    const wxSize before = Frame()->GetSize();
-    Frame()->SetSize(wxSize(430, 600));
+    // A dozen pictures: the layout has pages to go through.
+    vx::GPDocument* opened = vx::test::OpenDocument();
+    ASSERT_NE(opened, nullptr);
+    for (int i = 0; i < 12; ++i) {
+        vx::test::JpegFixture jpeg;
+        jpeg.width = 600 + 20 * i;
+        jpeg.height = 400;
+        jpeg.densityUnit = 1;
+        jpeg.xDensity = jpeg.yDensity = 150;
+        jpeg.pixel = [i](int x, int, uint8_t* c) {
+            c[0] = uint8_t(20 * i);
+            c[1] = uint8_t(x);
+            c[2] = 120;
+        };
+        const fs::path file = run->Root() / "bilder" / ("bild" + std::to_string(i) + ".jpg");
+        fs::create_directories(file.parent_path());
+        vx::test::WriteBytes(file, vx::test::EncodeJpeg(jpeg));
+        ASSERT_EQ(opened->Core().AddImageFile(file), 1) << (hook->shown.empty() ? "" : hook->shown.back());
+    }
+    vx::Relayout(*opened->Core().GetLayout());
     Settle(20);
-    FocusLayout();
-    Script menus;
-    menus.Key('d', wxMOD_ALT);
-    menus.Key(WXK_DOWN);
-    menus.Key(WXK_RIGHT);
-    menus.Key(WXK_ESCAPE);
-    menus.Key(WXK_ESCAPE);
-    menus.Key('l', wxMOD_ALT);
-    menus.Key(WXK_ESCAPE);
-    ASSERT_TRUE(menus.Play()) << menus.Last();
-    vx::test::Shot(Frame(), "uikeyboardwalk/3-narrow.png");
+    // Zoomed in, so that the page is larger than the view and scrolls.
+    for (int i = 0; i < 4; ++i) vx::test::MenuCommand(33300);
+    const wxSize before = Frame()->GetSize();
+    struct Size {
+        const char* name;
+        wxSize size;
+    };
+    for (const Size& frame : {Size{"wide", before}, Size{"narrow", wxSize(430, 600)}}) {
+        SCOPED_TRACE(frame.name);
+        Frame()->SetSize(frame.size);
+        Settle(20);
+        ToolkitComplaints complaints;
+        FocusLayout();
+        Script keys;
+        for (int key : {WXK_PAGEDOWN, WXK_HOME, WXK_PAGEUP, WXK_END}) keys.Key(key);
+        for (int key : {WXK_HOME, WXK_DOWN, WXK_END, WXK_UP, WXK_PAGEDOWN}) keys.Key(key, wxMOD_CONTROL);
+        keys.Add("shift wheel", [](wxUIActionSimulator& sim) {
+            sim.MouseMove(LayoutMiddle());
+            sim.KeyDown(WXK_SHIFT);
+            Wheel(5, 3);
+            Wheel(4, 2);
+            sim.KeyUp(WXK_SHIFT);
+        });
+        // Menus opened and closed by their keys show their help in the status bar.
+        keys.Key('d', wxMOD_ALT);
+        for (int key : {WXK_DOWN, WXK_RIGHT, WXK_ESCAPE, WXK_ESCAPE}) keys.Key(key);
+        keys.Key('l', wxMOD_ALT);
+        keys.Key(WXK_ESCAPE);
+        ASSERT_TRUE(keys.Play()) << keys.Last();
+        vx::test::Shot(Frame(), std::string("uikeyboardwalk/3-scrolled-") + frame.name + ".png");
+        EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
+    }
     Frame()->SetSize(before);
     Settle(20);
-    EXPECT_EQ(narrow.Take(), std::vector<std::string>{});
 }
 
 // A walk through the menus and the template organiser, as a user's keys went, leaves a
@@ -330,7 +351,7 @@ TEST_F(KeyboardWalkWindow, AfterAWalkThroughTheOrganiserTheMenusOpenAndCtrlQEnds
     EXPECT_EQ(shown.titles, std::vector<std::string>{"Vorlagen organisieren"});
     EXPECT_EQ(hook->shown.size(), answeredBefore);
     EXPECT_EQ(OpenDialog<vx::CTemplateOrganizeDlg>(), nullptr);
-    vx::test::Shot(Frame(), "uikeyboardwalk/3-after-walk.png");
+    vx::test::Shot(Frame(), "uikeyboardwalk/5-after-walk.png");
 
     // Whatever the walk left open is closed; then a menu opens by its key.
     MenuOpens menus;
@@ -339,7 +360,7 @@ TEST_F(KeyboardWalkWindow, AfterAWalkThroughTheOrganiserTheMenusOpenAndCtrlQEnds
     check.Key(WXK_ESCAPE);
     check.Add("mouse on the layout", [](wxUIActionSimulator& sim) { sim.MouseMove(LayoutMiddle()); });
     check.Key('d', wxMOD_ALT);
-    check.Add("shot", [](wxUIActionSimulator&) { vx::test::Shot(Frame(), "uikeyboardwalk/4-file-menu.png"); });
+    check.Add("shot", [](wxUIActionSimulator&) { vx::test::Shot(Frame(), "uikeyboardwalk/6-file-menu.png"); });
     check.Key(WXK_ESCAPE);
     ASSERT_TRUE(check.Play(200)) << check.Last();
     EXPECT_GE(menus.count, 1) << "Alt+D opens the file menu";
