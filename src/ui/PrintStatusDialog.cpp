@@ -110,6 +110,7 @@ void WxPrintStatusWindow::EnableOwner(bool enable) {
 void WxPrintStatusWindow::SetBarRange(int32_t lower, int32_t upper) {
     mLower = lower;
     if (mDialog) mDialog->Progress()->SetRange(std::max(1, int(std::max<int64_t>(int64_t(upper) - lower, 0))));
+    mChanged = true;
 }
 
 void WxPrintStatusWindow::SetBarPos(int32_t position) {
@@ -117,23 +118,28 @@ void WxPrintStatusWindow::SetBarPos(int32_t position) {
     wxGauge* bar = mDialog->Progress();
     const int64_t value = std::clamp<int64_t>(int64_t(position) - mLower, 0, bar->GetRange());
     bar->SetValue(int(value));
+    mChanged = true;
 }
 
 void WxPrintStatusWindow::SetPercentText(const std::string& text) {
     if (mDialog) mDialog->Percent()->SetLabel(Utf8(text));
+    mChanged = true;
 }
 
 void WxPrintStatusWindow::SetStatusText(const std::string& text) {
     if (mDialog) mDialog->Status()->SetLabel(Utf8(text));
+    mChanged = true;
 }
 
 bool WxPrintStatusWindow::Pump() {
     if (!wxTheApp) return false;
     // An event handled here may itself end in a progress call.
     if (mPumping) return true;
+    // A change is shown at the next pump; without one the pumps are spaced out.
     const auto now = std::chrono::steady_clock::now();
-    if (now - mLastPump < kPumpInterval) return true;
+    if (!mChanged && now - mLastPump < kPumpInterval) return true;
     mLastPump = now;
+    mChanged = false;
     mPumping = true;
     HandOnEvents();
     // What changed since is painted now, not on some later pump.

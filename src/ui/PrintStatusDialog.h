@@ -65,6 +65,7 @@ private:
     int32_t mLower = 0;
     std::chrono::steady_clock::time_point mLastPump{};
     bool mPumping = false;
+    bool mChanged = false;  // something shown changed since the last pump
 };
 
 }  // namespace vx

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +12,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
@@ -56,7 +56,7 @@ struct JobEvent {
 struct JobLog {
     std::vector<JobEvent> events;
     std::vector<std::pair<Clock::time_point, std::string>> pumps;  // each pump asked for, with the status then
-    Clock::time_point created{}, destroyed{};
+    Clock::time_point created{}, closing{}, destroyed{};
     std::string Status() const { return events.empty() ? std::string() : events.back().status; }
     long long Ms(Clock::time_point t) const {
         return (long long)std::chrono::duration_cast<milliseconds>(t - created).count();
@@ -73,6 +73,7 @@ public:
         return mReal->Create(std::move(onCancel));
     }
     void Destroy() override {
+        mLog.closing = Clock::now();
         mReal->Destroy();
         mLog.destroyed = Clock::now();
     }
@@ -187,21 +188,18 @@ protected:
     static inline fs::path output;
 };
 
+/// The print-settings pane's printer list: the choice of the main window that lists queue.
+wxChoice* PrinterChoice(wxWindow* window, const std::string& queue) {
+    if (auto* choice = dynamic_cast<wxChoice*>(window); choice && choice->FindString(wxString::FromUTF8(queue)) >= 0)
+        return choice;
+    for (wxWindow* child : window->GetChildren())
+        if (wxChoice* found = PrinterChoice(child, queue)) return found;
+    return nullptr;
+}
+
 CLayoutSetting* PrintStatusRun::NewBanner(const std::string& queue) {
-    // The shipped banner as the user saved it for the queue.
-    const fs::path shipped = UserFolder() / "Templates" / "Banner_Rolle.kqt";
-    std::ifstream in(shipped, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string from = "<PrinterName>\"TEVRA Proof 24\"";
-    const size_t at = text.find(from);
-    if (at == std::string::npos) {
-        ADD_FAILURE() << "no printer name in " << shipped;
-        return nullptr;
-    }
-    text.replace(at, from.size(), "<PrinterName>\"" + queue + "\"");
     ChosenTemplate banner;
-    banner.path = run->Root() / ("Banner " + queue + ".kqt");
-    std::ofstream(banner.path, std::ios::binary) << text;
+    banner.path = UserFolder() / "Templates" / "Banner_Rolle.kqt";
     {
         ScopedHostService<SettingsDialogs> chooser(&banner);
         MenuCommand(kCmdNew);
@@ -209,6 +207,17 @@ CLayoutSetting* PrintStatusRun::NewBanner(const std::string& queue) {
     GPDocument* doc = OpenDocument();
     CLayoutSetting* layout = doc ? doc->Core().GetLayout() : nullptr;
     if (!layout) return nullptr;
+    if (layout->Texts().printerName != queue) {
+        // The user picks the printer in the print-settings pane.
+        wxChoice* printers = PrinterChoice(CMainFrame::Get(), queue);
+        if (!printers) return nullptr;
+        printers->SetSelection(printers->FindString(wxString::FromUTF8(queue)));
+        wxCommandEvent chosen(wxEVT_CHOICE, printers->GetId());
+        chosen.SetEventObject(printers);
+        chosen.SetInt(printers->GetSelection());
+        printers->GetEventHandler()->ProcessEvent(chosen);
+        Settle(10);
+    }
     ChosenPictures files;
     files.files = WriteCameraPictures(run->Root() / "Kamera", 4);
     {
@@ -219,24 +228,62 @@ CLayoutSetting* PrintStatusRun::NewBanner(const std::string& queue) {
     return layout;
 }
 
-/// Every grab of the window from its first drawing on shows it drawn, and while the
-/// job runs the bar, the percent or the status text changes at least every second.
-TEST_F(PrintStatusRun, TheWindowIsDrawnFromTheStartAndMovesThroughEveryLongStep) {
+/// The files of folder, named relative to it.
+std::set<fs::path> FilesIn(const fs::path& folder) {
+    std::set<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) files.insert(e.path().filename());
+    return files;
+}
+
+/// Presses Ctrl+P on the main window as the user does and lets the program run until
+/// the job's window is gone.
+void PrintWithCtrlP(const ObservingServices& services) {
+    CMainFrame::Get()->Raise();
+    Settle(5);
+    wxUIActionSimulator keys;
+    keys.Char('p', wxMOD_CONTROL);
+    for (int i = 0; i < 3000 && services.jobs == 0; ++i) Settle(1);
+    for (int i = 0; i < 12000 && services.log.destroyed == Clock::time_point{}; ++i) Settle(1);
+    Settle(5);
+}
+
+/// The window as it looks at rest, for comparing its fixed parts.
+WindowGrab RestingLook() {
+    WxPrintStatusWindow window(CMainFrame::Get());
+    if (!window.Create([] {})) return {};
+    Repaint(window.Dialog());
+    ScreenWatcher watcher("Druckstatus", milliseconds(1000));
+    WindowGrab look = watcher.GrabNow();
+    window.Destroy();
+    Settle(5);
+    return look;
+}
+
+double Share(int64_t pixels, const wxRect& r) { return double(pixels) / (double(r.width) * r.height); }
+
+/// The window's grabs of the job show it drawn whenever they were taken: on the screen
+/// with its texts, bar and button before the first picture is matched, never black, and
+/// in the job's longest step the bar and the texts move; the program's loop runs at
+/// least twice a second there.
+TEST_F(PrintStatusRun, TheWindowIsDrawnFromTheStartAndMovesThroughTheLongestStep) {
     for (const std::string& queue : {std::string(kRollQueue), std::string(kShippedFileQueue)}) {
         SCOPED_TRACE(queue);
         CLayoutSetting* layout = NewBanner(queue);
         ASSERT_NE(layout, nullptr);
         ASSERT_TRUE(layout->GetBanner());
-        EXPECT_EQ(layout->Texts().printerName, queue);
+        ASSERT_EQ(layout->Texts().printerName, queue);
+        const WindowGrab resting = RestingLook();
+        ASSERT_FALSE(resting.Empty()) << "no display to watch";
 
         PrintJobServices* real = HostService<PrintJobServices>();
         ASSERT_NE(real, nullptr);
         ObservingServices services(*real);
         ScopedHostService<PrintJobServices> installed(&services);
         ScreenWatcher watcher("Druckstatus", milliseconds(100));
-        ASSERT_TRUE(watcher.Running()) << "no display";
+        ASSERT_TRUE(watcher.Running());
 
-        // Just before the first picture is matched the window shows itself whole.
+        // What the screen shows the moment the first picture's matching begins.
         const std::string matchingFirst = MessageText(IDS_PRINT_COLOUR_MATCHING, {0LL, 4LL});
         WindowGrab atStart;
         StatusLayout where;
@@ -244,41 +291,144 @@ TEST_F(PrintStatusRun, TheWindowIsDrawnFromTheStartAndMovesThroughEveryLongStep)
             if (window.Status() != matchingFirst || !atStart.Empty()) return;
             atStart = watcher.GrabNow();
             if (PrintStatusDialog* dialog = window.Dialog(); dialog && !atStart.Empty())
-                where = LayoutOf(*dialog, atStart.screen.GetPosition());
+                where = LayoutOf(*dialog, dialog->GetScreenPosition());
         };
-        const std::set<fs::path> before = [] {
-            std::set<fs::path> s;
-            for (const fs::path& p : PdfsIn(output)) s.insert(p);
-            return s;
-        }();
+        const std::set<fs::path> printedBefore = FilesIn(output);
         run->Hook().shown.clear();
-        // Ctrl+P as the user presses it, the program's loop running.
-        CMainFrame::Get()->Raise();
-        Settle(5);
-        wxUIActionSimulator keys;
-        keys.Char('p', wxMOD_CONTROL);
-        for (int i = 0; i < 3000 && services.jobs == 0; ++i) Settle(1);
-        for (int i = 0; i < 6000 && services.log.destroyed == Clock::time_point{}; ++i) Settle(1);
+        PrintWithCtrlP(services);
         watcher.Stop();
         ASSERT_EQ(services.jobs, 1) << "no print job ran";
         const JobLog& log = services.log;
-        for (const JobEvent& e : log.events) std::fprintf(stderr, "%6lld ms %5d %s\n", log.Ms(e.at), e.position, e.status.c_str());
-        std::fprintf(stderr, "%6lld ms end\n", log.Ms(log.destroyed));
-        for (size_t i = 1; i < log.pumps.size(); ++i)
-            if (log.pumps[i].first - log.pumps[i - 1].first > milliseconds(150))
-                std::fprintf(stderr, "gap %6lld..%6lld ms in %s\n", log.Ms(log.pumps[i - 1].first),
-                             log.Ms(log.pumps[i].first), log.pumps[i].second.c_str());
-        const WindowGrab* prev = nullptr;
-        for (const WindowGrab& g : watcher.Grabs()) {
-            std::fprintf(stderr, "grab %6lld ms black %.2f diff %lld\n", log.Ms(g.at),
-                         g.BlackShare(wxRect(0, 0, g.width, g.height)),
-                         prev ? (long long)g.Differing(*prev, wxRect(0, 0, g.width, g.height)) : -1LL);
-            prev = &g;
-        }
+        ASSERT_NE(log.destroyed, Clock::time_point{}) << "the job did not end";
+        EXPECT_TRUE(run->Hook().shown.empty()) << run->Hook().shown.front();
+        EXPECT_EQ(FilesIn(output).size(), printedBefore.size() + 1) << "one proof printed";
+
         ASSERT_FALSE(atStart.Empty()) << "the window was not on the screen when the first picture was matched";
+        ASSERT_FALSE(where.cancel.IsEmpty());
         atStart.Image().SaveFile((OutputFolder() / ("print-status-start-" + queue + ".png")).string(),
                                  wxBITMAP_TYPE_PNG);
-        EXPECT_LT(atStart.BlackShare(wxRect(0, 0, atStart.width, atStart.height)), 0.05);
+        const wxRect whole(0, 0, atStart.width, atStart.height);
+        EXPECT_LT(atStart.BlackShare(whole), 0.02) << "black at the start";
+        for (const wxRect& part : {where.fixed, where.cancel, where.bar})
+            EXPECT_LT(Share(atStart.Differing(resting, part), part), 0.02) << "not drawn at the start";
+        EXPECT_GT(atStart.Differing(resting, where.status), 0) << "the job's first status text is not shown";
+
+        // Every grab from then on while the job ran shows the window drawn, its button whole.
+        const std::vector<WindowGrab>& grabs = watcher.Grabs();
+        ASSERT_GT(grabs.size(), 20u);
+        int undrawn = 0;
+        for (const WindowGrab& g : grabs)
+            if (g.at > atStart.at && g.at < log.closing &&
+                (g.BlackShare(whole) > 0.02 || Share(g.Differing(resting, where.cancel), where.cancel) > 0.02))
+                ++undrawn;
+        EXPECT_EQ(undrawn, 0) << "of " << grabs.size() << " grabs";
+
+        // The first picture's matching shows its own status text while it runs.
+        Clock::time_point firstMatched = log.destroyed;
+        for (const JobEvent& e : log.events)
+            if (e.status == MessageText(IDS_PRINT_COLOUR_MATCHING, {1LL, 4LL})) {
+                firstMatched = e.at;
+                break;
+            }
+        bool statusShown = false;
+        for (const WindowGrab& g : grabs)
+            if (g.at > atStart.at && g.at < firstMatched && g.Differing(atStart, where.status) > 0) statusShown = true;
+        EXPECT_TRUE(statusShown) << "the matching's text did not appear while the first picture was matched";
+
+        // The longest step: the longest time one status text was shown.
+        Clock::time_point stepStart{}, stepEnd{};
+        std::string stepText;
+        for (size_t i = 0; i < log.events.size(); ++i) {
+            size_t j = i;
+            while (j < log.events.size() && log.events[j].status == log.events[i].status) ++j;
+            const Clock::time_point end = j < log.events.size() ? log.events[j].at : log.destroyed;
+            if (end - log.events[i].at > stepEnd - stepStart) {
+                stepStart = log.events[i].at;
+                stepEnd = end;
+                stepText = log.events[i].status;
+            }
+            i = j - 1;
+        }
+        SCOPED_TRACE("the longest step: \"" + stepText + "\", " + std::to_string(log.Ms(stepEnd) - log.Ms(stepStart)) +
+                     " ms");
+        ASSERT_GT(stepEnd - stepStart, milliseconds(1500)) << "no long step to watch";
+        std::vector<const WindowGrab*> inStep;
+        for (const WindowGrab& g : grabs)
+            if (g.at > stepStart && g.at < stepEnd) inStep.push_back(&g);
+        ASSERT_GE(inStep.size(), 10u);
+        inStep[inStep.size() / 2]->Image().SaveFile(
+            (OutputFolder() / ("print-status-longest-step-" + queue + ".png")).string(), wxBITMAP_TYPE_PNG);
+        const wxRect moving = where.bar.Union(where.percent);
+        int barStates = 1;
+        Clock::time_point lastChange = inStep.front()->at;
+        milliseconds stillest{0};
+        for (size_t i = 1; i < inStep.size(); ++i) {
+            if (inStep[i]->Differing(*inStep[i - 1], moving) == 0) continue;
+            ++barStates;
+            stillest = std::max(stillest, std::chrono::duration_cast<milliseconds>(inStep[i]->at - lastChange));
+            lastChange = inStep[i]->at;
+        }
+        stillest = std::max(stillest, std::chrono::duration_cast<milliseconds>(inStep.back()->at - lastChange));
+        EXPECT_GE(barStates, 4) << "the bar hardly moved";
+        // A band of the page takes about a second here, more on a busy machine.
+        EXPECT_LE(stillest.count(), 3000) << "the bar stood still that long";
+        // The loop runs at least twice a second: the window repaints and Cancel answers.
+        // A busy machine may hold the program up now and then, never for long.
+        int gaps = 0, slow = 0;
+        milliseconds longestGap{0};
+        for (size_t i = 1; i < log.pumps.size(); ++i) {
+            if (log.pumps[i].first <= stepStart || log.pumps[i].first >= stepEnd) continue;
+            const auto gap = std::chrono::duration_cast<milliseconds>(log.pumps[i].first - log.pumps[i - 1].first);
+            ++gaps;
+            slow += gap > milliseconds(500);
+            longestGap = std::max(longestGap, gap);
+        }
+        EXPECT_LE(slow * 20, gaps) << slow << " of " << gaps << " gaps between pumps took over half a second";
+        EXPECT_LE(longestGap.count(), 1500);
+    }
+}
+
+/// Abbrechen clicked at a random moment of a job stops it: the window goes within
+/// moments, nothing is printed and no file of the job is left.
+TEST_F(PrintStatusRun, AbbrechenAtARandomMomentStopsTheJobAndLeavesNoFile) {
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (const std::string& queue : {std::string(kRollQueue), std::string(kShippedFileQueue)}) {
+        SCOPED_TRACE(queue);
+        CLayoutSetting* layout = NewBanner(queue);
+        ASSERT_NE(layout, nullptr);
+        ASSERT_EQ(layout->Texts().printerName, queue);
+
+        PrintJobServices* real = HostService<PrintJobServices>();
+        ASSERT_NE(real, nullptr);
+        ObservingServices services(*real);
+        ScopedHostService<PrintJobServices> installed(&services);
+        ScreenWatcher watcher("Druckstatus", milliseconds(50));
+        ASSERT_TRUE(watcher.Running());
+        const milliseconds delay(std::uniform_int_distribution<int>(200, 5000)(random));
+        SCOPED_TRACE("Abbrechen after " + std::to_string(delay.count()) + " ms");
+        services.onStatus = [&](ObservedWindow& window) {
+            if (window.Status() != MessageText(IDS_PRINT_PREPARING)) return;
+            PrintStatusDialog* dialog = window.Dialog();
+            ASSERT_NE(dialog, nullptr);
+            const StatusLayout at = LayoutOf(*dialog, dialog->GetScreenPosition());
+            watcher.ClickAt(at.cancelOnScreen, services.log.created + delay);
+        };
+        const std::set<fs::path> printedBefore = FilesIn(output);
+        const std::set<fs::path> tempBefore = FilesIn(TempFolder());
+        run->Hook().shown.clear();
+        PrintWithCtrlP(services);
+        watcher.Stop();
+        ASSERT_EQ(services.jobs, 1) << "no print job ran";
+        const JobLog& log = services.log;
+        ASSERT_NE(log.destroyed, Clock::time_point{}) << "the job did not end";
+        const std::optional<Clock::time_point> clicked = watcher.Clicked();
+        ASSERT_TRUE(clicked.has_value()) << "the job ended before the click";
+        EXPECT_LT(log.destroyed - *clicked, milliseconds(2000)) << "the job went on after Abbrechen";
+        EXPECT_EQ(FilesIn(output), printedBefore) << "a proof or a part of one is left";
+        EXPECT_EQ(FilesIn(TempFolder()), tempBefore) << "a file of the job is left";
+        EXPECT_TRUE(run->Hook().shown.empty()) << run->Hook().shown.front();
+        Shot(CMainFrame::Get(), "print-status-cancelled-" + queue + ".png");
     }
 }
 

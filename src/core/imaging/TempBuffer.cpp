@@ -15,6 +15,7 @@
 
 #include "platform/system/Folders.h"
 #include "platform/system/FileDescriptor.h"
+#include "platform/system/Ports.h"
 
 namespace vx {
 namespace {
@@ -26,16 +27,20 @@ uint64_t NextContentGeneration() {
 
 // Larger single writes are cut short by the kernel anyway.
 constexpr uint64_t kMaxChunk = uint64_t(1) << 30;
+/// Bytes written between two calls that keep a progress window alive.
+constexpr uint64_t kWriteChunk = uint64_t(16) << 20;
 
 bool WriteBytes(int fd, const uint8_t* data, uint64_t size) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size < kMaxChunk ? size : kMaxChunk));
+        const ssize_t n = ::write(fd, data, size_t(size < kWriteChunk ? size : kWriteChunk));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
         data += n;
         size -= uint64_t(n);
+        // A printed picture is a few hundred megabytes.
+        if (size > 0) Progress().KeepAlive();
     }
     return true;
 }

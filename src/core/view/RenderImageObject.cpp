@@ -12,12 +12,16 @@
 #include "model/ImageGeometry.h"
 #include "model/WorkingBitmapError.h"
 #include "platform/gfx/Canvas.h"
+#include "platform/system/Ports.h"
 #include "view/FrameBand.h"
 #include "view/ItemBitmapDrawing.h"
 #include "view/PassColours.h"
 
 namespace vx {
 namespace {
+
+/// Device rows of a printed picture drawn at a time.
+constexpr int32_t kPrintStripRows = 512;
 
 int32_t Round(double v) {
     if (!(v == v)) return 0;
@@ -222,8 +226,24 @@ void RenderImageObject(RenderContext& pass, const CImageObj& item, gfx::Canvas& 
     }
 
     if (parts & kRenderPicture) {
-        if (!lock || !lock->Bitmap() || DrawItemBitmapClipped(canvas, picture, source, item, filter) == 0)
+        const PixelRect shown = Intersect(picture, band);
+        if (!lock || !lock->Bitmap()) {
             failed = true;
+        } else if (pass.IsPrinting() && !Empty(shown)) {
+            // At print quality a band of a picture takes long: it is drawn a strip at a
+            // time, and the print status stays alive between the strips.
+            for (int32_t top = shown.top; !failed && top < shown.bottom; top += kPrintStripRows) {
+                const PixelRect strip{shown.left, top, shown.right, ClampToInt32(std::min<int64_t>(
+                                                                        int64_t(top) + kPrintStripRows, shown.bottom))};
+                canvas.Save();
+                canvas.ClipRect(ToRect(strip));
+                if (DrawItemBitmapClipped(canvas, picture, source, item, filter) == 0) failed = true;
+                canvas.Restore();
+                Progress().KeepAlive();
+            }
+        } else if (DrawItemBitmapClipped(canvas, picture, source, item, filter) == 0) {
+            failed = true;
+        }
     }
 
     const PixelRect reach = Grow(band, 2);

@@ -16,6 +16,7 @@
 #include "document/LayoutDocument.h"
 #include "document/LayoutXmlWriter.h"
 #include "model/CTextObj.h"
+#include "model/Relayout.h"
 #include "host/Shell.h"
 #include "model/UndoStore.h"
 #include "model/ViewStateBlock.h"
@@ -308,6 +309,8 @@ TEST_F(DirectPrint, ALayoutPastItsPaperIsRefusedWithTheLayoutWindowsMessage) {
         {"a banner whose items need more than its roll", true, 2000000, IDS_PAGE_COUNT_LIMIT},
         {"sheets past 15 m of paper", false, 300000, IDS_PAPER_LENGTH_LIMIT},
     };
+    // The model's own automatic layout decides.
+    f.layouts.onRelayout = [this](CLayoutSetting& l) { f.layouts.relayoutResult = Relayout(l); };
     for (const bool withDocument : {true, false}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (withDocument ? ", a layout open" : ", none open"));
