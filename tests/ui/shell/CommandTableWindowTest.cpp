@@ -320,11 +320,13 @@ std::vector<Row> MakeRows() {
         {32851, "--x-", nullptr, kTableText, kSelected, count,
          Does("one item more", [] { return ItemCount() == before + 1; })},
         {32857, "--x-", nullptr, kTableText, kSelected, {}, Shows("Duplizieren")},
-        {32852, "-xxx", nullptr, kTableText, kFree, {}, Does("all three selected", [] { return SelectedCount() == 3; })},
+        {32852, "-xxx", nullptr, kTableText, kFree, {},
+         Does("all three selected", [] { return SelectedCount() == 3; })},
         {32858, "-xxx", nullptr, kTableText, kFree, {}, Does("the picture selected", [] {
              return SelectedCount() == 1 && FirstImage()->GetSelected();
          })},
-        {32853, "-xxx", nullptr, kTableText, kAuto, {}, Does("the pictures selected", [] { return SelectedCount() == 3; })},
+        {32853, "-xxx", nullptr, kTableText, kAuto, {},
+         Does("the pictures selected", [] { return SelectedCount() == 3; })},
         {32854, "--x-", nullptr, kTableText, kSelected, {}, Does("the pictures of the folder selected", [] {
              return SelectedCount() == 3;
          })},
@@ -337,7 +339,8 @@ std::vector<Row> MakeRows() {
         {32855, "-xxx", nullptr, kTableText, kSelected, {}, Does("the two others selected", [] {
              return SelectedCount() == 2 && !FirstImage()->GetSelected();
          })},
-        {32856, "--x-", nullptr, kTableText, kSelected, {}, Does("nothing selected", [] { return SelectedCount() == 0; })},
+        {32856, "--x-", nullptr, kTableText, kSelected, {},
+         Does("nothing selected", [] { return SelectedCount() == 0; })},
         // Layout
         // Back to automatic from a free layout without pictures.
         {32900, "-xx-", "-xx-", kTableText, kAuto,
@@ -350,12 +353,14 @@ std::vector<Row> MakeRows() {
         {32863, "---x", nullptr, kTableText, kFree, {}, Does("a page before the first", [] {
              return vx::GetPageCount(*Layout()) == 2;
          })},
-        {32865, "---x", nullptr, kTableText, kFree, {}, Does("a second page", [] { return vx::GetPageCount(*Layout()) == 2; })},
+        {32865, "---x", nullptr, kTableText, kFree, {},
+         Does("a second page", [] { return vx::GetPageCount(*Layout()) == 2; })},
         {32867, "----", nullptr, kTableText, kFree, [] { ASSERT_TRUE(Send(32865)); Send(33308); },
          Does("one page again", [] { return vx::GetPageCount(*Layout()) == 1; })},
         {32902, "-xx-", nullptr, kTableText, kAuto, {}, Shows("Bildausrichtung")},
         {32926, "-xxx", nullptr, kTableText, kAuto, {}, Shows("Seitenränder")},
-        {32924, "-xxx", "----", kTableText, kAuto, {}, Does("a black page", [] { return Layout()->GetPaperColor() == 0; })},
+        {32924, "-xxx", "----", kTableText, kAuto, {},
+         Does("a black page", [] { return Layout()->GetPaperColor() == 0; })},
         {32923, "-xxx", "-xxx", kTableText, kAuto, [] { ASSERT_TRUE(Send(32924)); },
          Does("a white page", [] { return Layout()->GetPaperColor() == 0xFFFFFF; })},
         {32925, "-xxx", "----", kTableText, kAuto, {}, Shows("wxColourDialog")},
@@ -396,11 +401,16 @@ std::vector<Row> MakeRows() {
         {33600, "--x-", nullptr, kTableText, kSelected, {}, Shows("Farbtönung")},
         {33103, "--x-", nullptr, kTableText, kSelected, {}, Shows("Beschriftungen")},
         {33104, "--x-", nullptr, kTableText, kSelected, {}, Shows("Bildunter-/überschrift")},
-        {33200, "--x-", nullptr, kTableText, kSelected, {}, Does("turned", [] { return FirstImage()->GetRotate() == 2; })},
-        {33201, "--x-", nullptr, kTableText, kSelected, {}, Does("turned", [] { return FirstImage()->GetRotate() == 1; })},
-        {33202, "--x-", nullptr, kTableText, kSelected, {}, Does("turned", [] { return FirstImage()->GetRotate() == 4; })},
-        {33209, "--x-", nullptr, kTableText, kSelected, {}, Does("flipped", [] { return FirstImage()->GetRotate() != 0; })},
-        {33210, "--x-", nullptr, kTableText, kSelected, {}, Does("flipped", [] { return FirstImage()->GetRotate() != 0; })},
+        {33200, "--x-", nullptr, kTableText, kSelected, {},
+         Does("turned", [] { return FirstImage()->GetRotate() == 2; })},
+        {33201, "--x-", nullptr, kTableText, kSelected, {},
+         Does("turned", [] { return FirstImage()->GetRotate() == 1; })},
+        {33202, "--x-", nullptr, kTableText, kSelected, {},
+         Does("turned", [] { return FirstImage()->GetRotate() == 4; })},
+        {33209, "--x-", nullptr, kTableText, kSelected, {},
+         Does("flipped", [] { return FirstImage()->GetRotate() != 0; })},
+        {33210, "--x-", nullptr, kTableText, kSelected, {},
+         Does("flipped", [] { return FirstImage()->GetRotate() != 0; })},
         {33207, "--x-", nullptr, kTableText, kSelected, [] { ASSERT_TRUE(Send(33201)); },
          Does("as loaded", [] { return FirstImage()->GetRotate() == 0; })},
         {33212, "--x-", "----", kTableText, kSelected, {},
@@ -409,7 +419,8 @@ std::vector<Row> MakeRows() {
          Does("turns in its frame", [] { return FirstImage()->GetFrameRotation() == 0; })},
         {33002, "--x-", nullptr, kTableText, kSelected, {}, Shows("Öffnen")},
         {33211, "--x-", nullptr, kTableText, kSelected, {}, Shows("Management Bildfarben")},
-        {33601, "--x-", nullptr, kTableText, kSelected, {}, Does("matched", [] { return FirstImage()->GetColorMatched(); })},
+        {33601, "--x-", nullptr, kTableText, kSelected, {},
+         Does("matched", [] { return FirstImage()->GetColorMatched(); })},
         {33003, "-xxx", nullptr, kTableText, kAuto, {}, Shows("Freier Text")},
         {33004, "----", nullptr, kTableText, kFree, [] { SelectOnly(Items(vx::kKindText)[0]); }, Shows("Freier Text")},
         {33005, "-xxx", nullptr, kTableText, kAuto, {}, Shows("Freie Linie")},
@@ -498,7 +509,10 @@ protected:
         Frame()->SetSize(wxSize(1200, 900));
         Settle(10);
         directPrintAtStart = CDirectPrintDlg::Instance() && CDirectPrintDlg::Instance()->IsShown();
-        if (directPrintAtStart) vx::test::Shot(CDirectPrintDlg::Instance(), "uicommands/direct-print-at-start.png");
+        if (directPrintAtStart) {
+            vx::test::Repaint(CDirectPrintDlg::Instance());
+            vx::test::Shot(CDirectPrintDlg::Instance(), "uicommands/direct-print-at-start.png");
+        }
         // The table starts with it closed, by its own command.
         if (CDirectPrintDlg::Instance()) Send(33401);
         // Dialogs are cancelled and named; messages go to the run's hook.
