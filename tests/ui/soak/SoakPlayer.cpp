@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
+#include "document/LayoutDocument.h"
 #include "model/CLayoutObj.h"
 #include "model/CLayoutSetting.h"
 #include "ui/CGPApp.h"
@@ -23,6 +24,7 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
+#include "ui/shell/LongLoopFilter.h"
 #include "ui/support/ProgramRun.h"
 #include "ui/support/Screen.h"
 #include "ui/view/CGPViewWindow.h"
@@ -45,8 +47,9 @@ constexpr int kProbeEvery = 25;
 // Ticks a dialog or menu has to close after Escape or Return, and how often that is tried.
 constexpr int kCloseTicks = 40;
 constexpr int kCloseTries = 4;
-// Ticks before a probe gives up on the menu.
+// Ticks before a probe gives up on the menu, and on a program that stays busy.
 constexpr int kMenuTicks = 80;
+constexpr int kBusyTicks = 120000 / kTickMilliseconds;
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
@@ -263,7 +266,14 @@ void Player::Act(size_t level) {
     if (!queue.empty()) {
         Input input = queue.front();
         queue.pop_front();
-        if (!Perform(input) && mQueues.size() > level) mQueues[level].push_front(input);
+        mPending.clear();
+        const bool done = Perform(input);
+        if (mQueues.size() > level) {
+            std::deque<Input>& now = mQueues[level];
+            if (!done) now.push_front(input);
+            now.insert(now.begin(), mPending.begin(), mPending.end());
+        }
+        mPending.clear();
         return;
     }
     if (level > 0) {
@@ -499,6 +509,12 @@ bool Player::Perform(Input& input) {
             if (frame) SendCommand(frame, input.command);
             return true;
         case Input::FocusMain:
+            // A long command drops keys on purpose (a print, a load): the probe waits
+            // until the program is idle again.
+            if (AppBusyFlag() != 0 || LongLoopFilter::Instance().Pumping()) {
+                if (++input.waited < kBusyTicks) return false;
+                Fault("the program stayed busy for two minutes");
+            }
             if (frame) FocusWindow(frame);
             return true;
         case Input::MarkMenus:
@@ -507,6 +523,15 @@ bool Player::Perform(Input& input) {
         case Input::ExpectOpen:
             if (mMenuOpens > mMarkOpens) return true;
             if (++input.waited < kMenuTicks) return false;
+            if (input.tries < 2) {
+                // A command that began meanwhile may have dropped the key: asked again.
+                Input again = Plain(Input::ExpectOpen);
+                again.tries = input.tries + 1;
+                for (Input next : {Plain(Input::FocusMain), KeyInput(WXK_ESCAPE), Plain(Input::MarkMenus),
+                                   KeyInput('D', wxMOD_ALT), again})
+                    mPending.push_back(next);
+                return true;
+            }
             Fault("Alt+D opened no menu: the main window takes no more input (" + FocusText() + ")");
             return true;
         case Input::ExpectClosed:
