@@ -37,6 +37,7 @@
 #include "ui/shell/DropTargets.h"
 #include "ui/shell/GPView.h"
 #include "ui/shell/LayoutPane.h"
+#include "ui/shell/LongLoopFilter.h"
 #include "ui/shell/MenuTable.h"
 #include "ui/shell/ShellTexts.h"
 #include "ui/view/CGPDialogBar.h"
@@ -300,6 +301,13 @@ void CMainFrame::RenewTitle() {
     wxDocument* doc = view ? view->GetDocument() : nullptr;
     const wxString title = doc ? Wx(vx::ShellTitle()) + " - " + doc->GetUserReadableName() : Wx(vx::ShellTitle());
     if (GetTitle() != title) SetTitle(title);
+}
+
+bool CMainFrame::TryBefore(wxEvent& event) {
+    // A command run inside the loop would nest in it, with the loop's filter still
+    // dropping every key and click its dialogs get.
+    if (event.GetEventType() == wxEVT_MENU && vx::LongLoopFilter::Instance().Pumping()) return true;
+    return wxDocParentFrame::TryBefore(event);
 }
 
 void CMainFrame::OnCommand(wxCommandEvent& event) {

@@ -78,6 +78,11 @@ public:
     void ShowPrintSettingsPane(bool shown) override;
     void SetPrintToolBarPicture(int bitmapId) override;
 
+protected:
+    /// Drops a command chosen while a long loop pumps events: the menu bar's menus take
+    /// their keys from the toolkit itself, past the loop's input filter.
+    bool TryBefore(wxEvent& event) override;
+
 private:
     vx::CGPDialogBar* CreateZoomBar(wxWindow* parent);
     void CreateStatusPanes();

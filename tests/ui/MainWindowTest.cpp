@@ -544,6 +544,25 @@ TEST_F(MainWindow, LongLoopsDropUserInputAndRecordTheStopChord) {
     EXPECT_FALSE(vx::IsCtrlDecimalKeyDown()) << "the chord is taken once";
 }
 
+TEST_F(MainWindow, LongLoopsDropMenuCommandsChosenInTheMenuBar) {
+    // The toolkit's menus take their keys themselves, past the filter: a command chosen
+    // in one while a long loop pumps must not run inside the loop, where every key and
+    // click of the dialog it opens would be dropped.
+    wxMenu* menu = nullptr;
+    ASSERT_NE(Frame()->GetMenuBar()->FindItem(vx::ToWxId(vx::kCmdAbout), &menu), nullptr);
+    ASSERT_NE(menu, nullptr);
+    const size_t before = hook->shown.size();
+    wxTheApp->CallAfter([menu] { menu->SendEvent(vx::ToWxId(vx::kCmdAbout)); });
+    vx::LongLoopFilter::Instance().PumpAndTakeCancel();
+    vx::test::Settle();
+    EXPECT_EQ(hook->shown.size(), before) << "the About box opened inside the loop";
+
+    // Outside a loop the same way runs it.
+    menu->SendEvent(vx::ToWxId(vx::kCmdAbout));
+    vx::test::Settle();
+    EXPECT_EQ(hook->shown.size(), before + 1);
+}
+
 TEST_F(MainWindow, ZClosingSavesTheUserFilesAndRemovesTheTemporaryFolder) {
     CMainFrame* frame = Frame();
     vx::AppCore* core = App().Core();

@@ -15,6 +15,7 @@
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
+#include "document/LayoutDocument.h"
 #include "model/CLayoutObj.h"
 #include "model/CLayoutSetting.h"
 #include "ui/CGPApp.h"
@@ -23,9 +24,14 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
+#include "ui/shell/LongLoopFilter.h"
 #include "ui/support/ProgramRun.h"
 #include "ui/support/Screen.h"
 #include "ui/view/CGPViewWindow.h"
+
+// Last: Xlib defines names such as Status as macros.
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 namespace fs = std::filesystem;
 
@@ -41,8 +47,9 @@ constexpr int kProbeEvery = 25;
 // Ticks a dialog or menu has to close after Escape or Return, and how often that is tried.
 constexpr int kCloseTicks = 40;
 constexpr int kCloseTries = 4;
-// Ticks before a probe gives up on the menu.
+// Ticks before a probe gives up on the menu, and on a program that stays busy.
 constexpr int kMenuTicks = 80;
+constexpr int kBusyTicks = 120000 / kTickMilliseconds;
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
@@ -114,6 +121,31 @@ void SendCommand(CMainFrame* frame, int command) {
     wxCommandEvent event(wxEVT_MENU, ToWxId(command));
     event.SetEventObject(frame);
     frame->GetEventHandler()->ProcessEvent(event);
+}
+
+// Gives a top-level window the keyboard as a window manager does on a click into it:
+// the test's display has no window manager.
+void FocusWindow(wxWindow* window) {
+    GdkWindow* gdk = gtk_widget_get_window(window->GetHandle());
+    // Only a window on the screen can take the focus.
+    if (!gdk || !GDK_IS_X11_WINDOW(gdk) || !gdk_window_is_viewable(gdk)) return;
+    Display* display = GDK_WINDOW_XDISPLAY(gdk);
+    gdk_x11_display_error_trap_push(gdk_window_get_display(gdk));
+    XRaiseWindow(display, GDK_WINDOW_XID(gdk));
+    XSetInputFocus(display, GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
+    gdk_x11_display_error_trap_pop_ignored(gdk_window_get_display(gdk));
+}
+
+// Where the keys go, for a fault about input that is not taken.
+std::string FocusText() {
+    std::string grab;
+    if (GtkWidget* holder = gtk_grab_get_current())
+        grab = std::string(", a ") + G_OBJECT_TYPE_NAME(holder) + " holds the toolkit's grab";
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus) return "no window has the focus" + grab;
+    wxWindow* top = wxGetTopLevelParent(focus);
+    return "the focus is in a " + Utf8(focus->GetClassInfo()->GetClassName()) + " of \"" +
+           (top ? Utf8(top->GetLabel()) : std::string()) + "\"" + grab;
 }
 
 bool IsToolkitDialog(wxDialog* dialog) {
@@ -227,12 +259,21 @@ void Player::Act(size_t level) {
     if (mQueues.size() <= level) mQueues.resize(level + 1);
     std::deque<Input>& queue = mQueues[level];
     // A window manager gives a new dialog the keyboard; the test's display has none.
-    if (level > 0 && mLayers[level - 1].kind == Layer::Dialog && wxGetActiveWindow() != mLayers[level - 1].dialog)
-        mLayers[level - 1].dialog->Raise();
+    if (level > 0 && mLayers[level - 1].kind == Layer::Dialog) {
+        wxWindow* focus = wxWindow::FindFocus();
+        if (!focus || wxGetTopLevelParent(focus) != mLayers[level - 1].dialog) FocusWindow(mLayers[level - 1].dialog);
+    }
     if (!queue.empty()) {
         Input input = queue.front();
         queue.pop_front();
-        if (!Perform(input) && mQueues.size() > level) mQueues[level].push_front(input);
+        mPending.clear();
+        const bool done = Perform(input);
+        if (mQueues.size() > level) {
+            std::deque<Input>& now = mQueues[level];
+            if (!done) now.push_front(input);
+            now.insert(now.begin(), mPending.begin(), mPending.end());
+        }
+        mPending.clear();
         return;
     }
     if (level > 0) {
@@ -366,11 +407,7 @@ void Player::ActInLayer(Layer& layer, std::deque<Input>& queue) {
     if (layer.closeTries > 0) {
         if (++layer.sinceClose < kCloseTicks) return;
         if (layer.closeTries >= kCloseTries) {
-            wxWindow* focus = wxWindow::FindFocus();
-            wxWindow* focusTop = focus ? wxGetTopLevelParent(focus) : nullptr;
-            Fault("the " + layer.name + " does not close on Escape (the focus is in " +
-                  (focus ? Utf8(focus->GetClassInfo()->GetClassName()) : std::string("no window")) + " of \"" +
-                  (focusTop ? Utf8(focusTop->GetLabel()) : std::string()) + "\")");
+            Fault("the " + layer.name + " does not close on Escape (" + FocusText() + ")");
             // Ended as its close box would, so that the run can go on and find more.
             if (layer.dialog)
                 layer.dialog->EndModal(wxID_CANCEL);
@@ -472,7 +509,13 @@ bool Player::Perform(Input& input) {
             if (frame) SendCommand(frame, input.command);
             return true;
         case Input::FocusMain:
-            if (frame) frame->Raise();
+            // A long command drops keys on purpose (a print, a load): the probe waits
+            // until the program is idle again.
+            if (AppBusyFlag() != 0 || LongLoopFilter::Instance().Pumping()) {
+                if (++input.waited < kBusyTicks) return false;
+                Fault("the program stayed busy for two minutes");
+            }
+            if (frame) FocusWindow(frame);
             return true;
         case Input::MarkMenus:
             mMarkOpens = mMenuOpens;
@@ -480,12 +523,21 @@ bool Player::Perform(Input& input) {
         case Input::ExpectOpen:
             if (mMenuOpens > mMarkOpens) return true;
             if (++input.waited < kMenuTicks) return false;
-            Fault("Alt+D opened no menu: the main window takes no more input");
+            if (input.tries < 2) {
+                // A command that began meanwhile may have dropped the key: asked again.
+                Input again = Plain(Input::ExpectOpen);
+                again.tries = input.tries + 1;
+                for (Input next : {Plain(Input::FocusMain), KeyInput(WXK_ESCAPE), Plain(Input::MarkMenus),
+                                   KeyInput('D', wxMOD_ALT), again})
+                    mPending.push_back(next);
+                return true;
+            }
+            Fault("Alt+D opened no menu: the main window takes no more input (" + FocusText() + ")");
             return true;
         case Input::ExpectClosed:
             if (mMenuCloses >= mMenuOpens) return true;
             if (++input.waited < kMenuTicks) return false;
-            Fault("Escape did not close the File menu: the main window takes no more input");
+            Fault("Escape did not close the File menu: the main window takes no more input (" + FocusText() + ")");
             mMenuCloses = mMenuOpens;
             return true;
         case Input::Insert: {

@@ -77,6 +77,7 @@ private:
         bool twice = false;
         int command = 0;
         int waited = 0;
+        int tries = 0;
     };
     struct Layer {
         enum Kind { Dialog, FileDialog, Popup } kind = Dialog;
@@ -134,6 +135,8 @@ private:
     int mSaves = 0;
     std::vector<Layer> mLayers;
     std::vector<std::deque<Input>> mQueues;
+    /// Inputs the one being played puts in front of the rest of its queue.
+    std::vector<Input> mPending;
     std::vector<size_t> mActive;
 };
 

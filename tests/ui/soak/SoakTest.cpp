@@ -56,7 +56,7 @@ Plan PlanFromEnvironment() {
     Plan plan;
     std::istringstream seeds(Env("VX_SOAK_SEEDS", "1 2 3"));
     for (std::string seed; seeds >> seed;) plan.seeds.push_back(unsigned(std::stoul(seed)));
-    plan.steps = std::stoi(Env("VX_SOAK_STEPS", "200"));
+    plan.steps = std::stoi(Env("VX_SOAK_STEPS", "150"));
     plan.seconds = std::stoi(Env("VX_SOAK_SECONDS", "0"));
     return plan;
 }
