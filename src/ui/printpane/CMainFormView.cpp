@@ -33,6 +33,7 @@
 #include "host/PrintPresetsDialog.h"
 #include "host/Shell.h"
 #include "host/LayoutView.h"
+#include "ui/controls/ControlUtilities.h"
 #include "ui/dialogs/DialogTexts.h"
 #include "ui/printpane/CArrowSpin.h"
 #include "ui/printpane/CSectionButton.h"
@@ -66,6 +67,9 @@ CMainFormView::CMainFormView(wxWindow* parent, vx::CPrinterManager* manager)
         mController = std::make_unique<vx::PrintSettingsPaneController>(*mManager, mMarks, hooks);
     }
     SetScrollRate(0, 1);
+    // A font wider than the template's would push the right column past the pane's edge.
+    mScaleX = vx::PaneHorizontalScale(ConvertDialogToPixels(wxPoint(vx::kPaneTemplateWidth, 0)).x,
+                                      std::max(0, wxSystemSettings::GetMetric(wxSYS_EDGE_X, this)));
     CreateControls();
     // The rectangles the sections fold from are those of the first show.
     for (int i = 0; i < vx::kPaneControlCount; ++i) {
@@ -92,8 +96,14 @@ CMainFormView::CMainFormView(wxWindow* parent, vx::CPrinterManager* manager)
 
 CMainFormView::~CMainFormView() = default;
 
-wxPoint CMainFormView::Dlu(int x, int y) const { return ConvertDialogToPixels(wxPoint(x, y)); }
-wxSize CMainFormView::DluSize(int w, int h) const { return ConvertDialogToPixels(wxSize(w, h)); }
+wxPoint CMainFormView::Dlu(int x, int y) const {
+    const wxPoint p = ConvertDialogToPixels(wxPoint(x, y));
+    return {int(p.x * mScaleX), p.y};
+}
+wxSize CMainFormView::DluSize(int w, int h) const {
+    const wxSize s = ConvertDialogToPixels(wxSize(w, h));
+    return {int(s.x * mScaleX), s.y};
+}
 
 void CMainFormView::CreateControls() {
     using namespace vx;
@@ -168,6 +178,7 @@ void CMainFormView::CreateControls() {
     const int half = (mList->GetSize().x - 2 * std::max(edge, 0)) / 2;
     mList->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, half);
     mList->InsertColumn(1, wxString(), wxLIST_FORMAT_LEFT, half);
+    AddListCellToolTips(mList);
 
     for (wxChoice* ch : {mPrinter, mSource, mPaper, mMedia}) ch->Bind(wxEVT_CHOICE, &CMainFormView::OnPaperChoice, this);
     mPortrait->Bind(wxEVT_TOGGLEBUTTON, &CMainFormView::OnOrientation, this);
