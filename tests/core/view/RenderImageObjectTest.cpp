@@ -7,13 +7,16 @@
 #include <memory>
 
 #include "imaging/DibBuffer.h"
+#include "model/CImageBitmapLock.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/ImageSurface.h"
 #include "platform/system/Folders.h"
+#include "platform/system/Ports.h"
 #include "support/TestFolders.h"
 #include "view/RenderContext.h"
+#include "view/ItemBitmapDrawing.h"
 #include "view/RenderImageObject.h"
 
 namespace vx {
@@ -187,6 +190,54 @@ TEST_F(RenderImageObjectTest, PrinterOffsetMovesTheItemOnTheDevice) {
     EXPECT_EQ(At(40, 20), kRed);
     EXPECT_EQ(At(89, 69), kRed);
     EXPECT_EQ(At(90, 69), kWhite);
+}
+
+// A printed picture is drawn in strips with the print status kept alive between them;
+// the strips join without a seam: every pixel as one draw of the whole picture gives it.
+TEST_F(RenderImageObjectTest, PrintedPictureIsDrawnInStripsThatMatchOneDraw) {
+    struct CountingProgress : ProgressPort {
+        int alive = 0;
+        void SetText(const std::string&) override {}
+        void SetRange(int) override {}
+        void SetValue(int) override {}
+        bool IsCancelled() override { return false; }
+        void KeepAlive() override { ++alive; }
+    } progress;
+    ProgressPort* previous = SetProgressPort(&progress);
+    const auto shade = [](int x, int y) {
+        return uint32_t(x * 6) << 16 | uint32_t(y * 4) << 8 | uint32_t((x + y) * 2);
+    };
+    auto item = Item({7, 3, 157, 1303}, 37, 53, shade);
+    item->SetImageOption(1);
+    pass.printing = true;
+    geometry.band = {0, 0, 180, 1400};
+    gfx::ImageSurface printed(180, 1400);
+    gfx::Canvas onPrinted(printed.Native(), gfx::kScreenPixelsPerInch);
+    onPrinted.Clear({1, 1, 1, 1});
+    RenderImageObject(pass, *item, onPrinted, geometry, nullptr, kRenderPicture);
+    SetProgressPort(previous);
+    EXPECT_FALSE(pass.failed);
+    EXPECT_GE(progress.alive, 3) << "1300 rows are three strips";
+
+    gfx::ImageSurface whole(180, 1400);
+    gfx::Canvas onWhole(whole.Native(), gfx::kScreenPixelsPerInch);
+    onWhole.Clear({1, 1, 1, 1});
+    {
+        CImageBitmapLock lock(*item, TempBuffer::kMapReadOnly);
+        onWhole.ClipRect({0, 0, 180, 1400});
+        ASSERT_NE(DrawItemBitmapClipped(onWhole, {7, 3, 157, 1303}, {0, 0, 37, 53}, *item, gfx::Filter::Good), 0);
+    }
+    // The clipped strips may round a channel the other way; a seam or a shifted strip
+    // would be far off.
+    int differing = 0;
+    for (int y = 0; y < 1400; ++y)
+        for (int x = 0; x < 180; ++x) {
+            const uint32_t a = printed.Pixel(x, y), b = whole.Pixel(x, y);
+            for (int shift : {0, 8, 16}) differing += std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 1;
+        }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(printed.Pixel(80, 700) & 0xFFFFFF, whole.Pixel(80, 700) & 0xFFFFFF);
+    EXPECT_NE(printed.Pixel(80, 700) & 0xFFFFFF, kWhite) << "the picture is drawn";
 }
 
 TEST_F(RenderImageObjectTest, FrameBandGreyOnScreenInMonochromeColouredOnPaper) {
