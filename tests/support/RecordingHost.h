@@ -24,6 +24,7 @@ struct RecordingLayoutView : LayoutView {
     int invalidations = 0;
     int updates = 0;
     int focusTaken = 0;
+    std::vector<CLayoutSetting*> taken;  // the records a reload put in place
 
     int GetCurrentPage() const override { return currentPage; }
     void SetCurrentPage(int index) override {
@@ -38,6 +39,7 @@ struct RecordingLayoutView : LayoutView {
     void Update() override { ++updates; }
     void SetupObjectTracker(const CLayoutObj& item) override { tracked.push_back(&item); }
     void TakeFocus() override { ++focusTaken; }
+    void TakeLayout(CLayoutSetting& layout) override { taken.push_back(&layout); }
 };
 
 struct RecordingPrintSettingsPane : PrintSettingsPane {

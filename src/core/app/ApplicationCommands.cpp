@@ -12,6 +12,7 @@
 #include "host/LayoutView.h"
 #include "host/PrintSettingsPane.h"
 #include "host/Shell.h"
+#include "host/ToolWindows.h"
 #include "host/ViewServices.h"
 #include "model/CLayoutSetting.h"
 #include "model/UndoStore.h"
@@ -75,21 +76,34 @@ ReloadResult ReloadOpenLayout(CGPDoc& doc, const fs::path& path) {
         block->zoomDenominator = oldBlock->zoomDenominator;
         block->untitledNumber = oldBlock->untitledNumber;
     }
-    ApplicationState* app = HostService<ApplicationState>();
-    const bool wasActive = app && app->ActiveLayoutSlot() == old;
-    doc.AdoptLayout(std::move(load.layout));
+
+    // The view, its pane, the printer manager and the active slot all point at the old
+    // record: each is moved over to the new one before the old one is freed.
+    Shell* shell = HostService<Shell>();
+    LayoutView* view = shell ? shell->FindLayoutView(*old) : nullptr;
+    std::unique_ptr<CLayoutSetting> retired = doc.ExchangeLayout(std::move(load.layout));
     CLayoutSetting* layout = doc.GetLayout();
-    if (wasActive) app->ActiveLayoutSlot() = layout;
+    ApplicationState* app = HostService<ApplicationState>();
+    if (app && app->ActiveLayoutSlot() == old) app->ActiveLayoutSlot() = layout;
     layout->SetSavedLayout(1);
     layout->SetSavedTemplate(0);
     if (CPrinterManager* printers = CPrinterManager::GetInstance()) printers->BindLayout(layout);
+    PrintSettingsPane* pane = shell ? shell->GetActivePrintSettingsPane() : nullptr;
+    if (view) view->TakeLayout(*layout);
+    else if (pane) pane->LoadDocumentSettings(*layout);
     layout->SetDirty(0);
-    Shell* shell = HostService<Shell>();
-    if (PrintSettingsPane* pane = shell ? shell->GetActivePrintSettingsPane() : nullptr) {
-        pane->ResetFormViewInfo();
-        pane->OnUpdate(kHintLayoutChanged);
+    if (pane) pane->ResetFormViewInfo();
+    if (ToolWindows* tools = HostService<ToolWindows>()) {
+        tools->ResetImageInfoRows();
+        tools->RecreatePreviewPane();
     }
-    if (LayoutView* view = shell ? shell->FindLayoutView(*layout) : nullptr) view->Invalidate();
+    if (app) {
+        app->GetUndoStore().ClearUndo();
+        app->DeleteLayoutRecord(std::move(retired), &app->ActiveLayoutSlot());
+    }
+    retired.reset();
+    if (pane) pane->OnUpdate(kHintLayoutChanged);
+    if (view) view->Invalidate();
     return ReloadResult::Reloaded;
 }
 

@@ -159,13 +159,14 @@ std::array<std::string, kTemplateSettingRows> TemplateSettingValues(const Templa
 }
 
 std::vector<TemplateSettingsListRow> FillTemplateSettingsList(const TemplateChangeMarks& marks, CLayoutSetting* layout) {
+    // The summary is the open layout's: a list bound to none shows no values.
     const CTemplateInfoArray& current = CurrentTemplateInfo();
-    const TemplateInfo info = current.IsEmpty() ? TemplateInfo{} : current.GetAt(0);
+    const TemplateInfo info = current.IsEmpty() || !layout ? TemplateInfo{} : current.GetAt(0);
     const auto values = TemplateSettingValues(info);
     std::vector<TemplateSettingsListRow> rows;
     rows.reserve(kTemplateSettingRows);
     for (int row = 0; row < kTemplateSettingRows; ++row) {
-        const bool marked = marks.IsMarked(row);
+        const bool marked = layout && marks.IsMarked(row);
         rows.push_back({LoadString(IDS_TS_ROW_NAME + row), values[row], marked});
         if (marked && layout) layout->SetDirty(1);
     }

@@ -63,8 +63,9 @@ struct TemplateSettingsListRow {
     bool operator==(const TemplateSettingsListRow&) const = default;
 };
 
-/// The list's rows: names, values of CurrentTemplateInfo's element 0 (empty without one)
-/// and the marks. A marked row makes layout dirty, as a changed template is unsaved work.
+/// The list's rows: names, values of CurrentTemplateInfo's element 0 (empty without one
+/// or without a layout) and the marks. A marked row makes layout dirty, as a changed
+/// template is unsaved work.
 std::vector<TemplateSettingsListRow> FillTemplateSettingsList(const TemplateChangeMarks& marks,
                                                               CLayoutSetting* layout);
 

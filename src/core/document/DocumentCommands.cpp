@@ -103,12 +103,9 @@ fs::path PathOfOpenRequest(std::string_view request) {
 CGPDoc* FindOpenDocument(const fs::path& path) {
     const fs::path wanted = CanonicalFilePath(path);
     if (wanted.empty()) return nullptr;
-    for (CGPDoc* doc : CGPDoc::OpenDocuments()) {
-        const CLayoutSetting* layout = doc->GetLayout();
-        if (layout && !layout->Texts().documentPath.empty() &&
-            CanonicalFilePath(PathFromStored(layout->Texts().documentPath)) == wanted)
-            return doc;
-    }
+    // A layout made from a template carries the template's path, but is not that file.
+    for (CGPDoc* doc : CGPDoc::OpenDocuments())
+        if (doc->GetLayout() && !doc->PathName().empty() && CanonicalFilePath(doc->PathName()) == wanted) return doc;
     return nullptr;
 }
 

@@ -33,8 +33,8 @@ bool CopyFileWritable(const std::filesystem::path& source, const std::filesystem
 /// dropped), made absolute against the working folder.
 std::filesystem::path PathOfOpenRequest(std::string_view request);
 
-/// The open document whose layout was loaded from the file at path (both compared in
-/// canonical form), or null.
+/// The open document that was opened from or saved to the file at path (both compared
+/// in canonical form), or null; a layout made from a template is not the template's.
 CGPDoc* FindOpenDocument(const std::filesystem::path& path);
 
 }  // namespace vx

@@ -190,6 +190,10 @@ void CGPDoc::AdoptLayout(std::unique_ptr<CLayoutSetting> layout) {
     mLayout = std::move(layout);
 }
 
+std::unique_ptr<CLayoutSetting> CGPDoc::ExchangeLayout(std::unique_ptr<CLayoutSetting> layout) {
+    return std::exchange(mLayout, std::move(layout));
+}
+
 void CGPDoc::DeleteLayout() {
     if (!mLayout) return;
     ApplicationState* app = HostService<ApplicationState>();
@@ -262,6 +266,10 @@ bool CGPDoc::OnNewDocument() {
     }
     busy.Release();
 
+    // The summary is the template's; saving the layout that closes now would replace it.
+    // The default layout has none.
+    const CTemplateInfoArray loadedInfo = fromDefaults ? CTemplateInfoArray() : CurrentTemplateInfo();
+    CurrentTemplateInfo() = keptInfo;
     mCloseRefused = 0;
     for (CGPDoc* other : std::vector<CGPDoc*>(Documents())) {
         if (other == this || !other->GetLayout()) continue;
@@ -271,6 +279,7 @@ bool CGPDoc::OnNewDocument() {
             return false;
         }
     }
+    CurrentTemplateInfo() = loadedInfo;
     AdoptLayout(std::move(load.layout));
     const uint16_t number = ++UntitledLayoutCounter();
     if (ViewStateBlock* block = mLayout->GetViewState()) block->untitledNumber = static_cast<int16_t>(number);
@@ -287,34 +296,56 @@ bool CGPDoc::OnOpenDocument(const fs::path& requested) {
         Messages().Show(IDS_FILE_NOT_READABLE, {}, Icon::Error, Buttons::Ok);
         return false;
     }
-    mCloseRefused = 0;
+    if (AppBusyFlag()) return false;
+
+    // The file is read before the open layout is asked about or closed: a file that
+    // fails leaves that layout as it was.
+    const CTemplateInfoArray keptInfo = CurrentTemplateInfo();
+    LayoutLoad load;
+    {
+        BusyScope busy;
+        load = LoadLayoutXml(path);
+    }
+    if (!load.Ok()) {
+        if (load.status == LayoutLoadStatus::Unreadable)
+            Messages().Show(IDS_FILE_NOT_READABLE, {}, Icon::Error, Buttons::Ok);
+        CurrentTemplateInfo() = keptInfo;
+        return false;
+    }
+    // The summary is the new file's; saving the layout that closes now would replace it.
+    const CTemplateInfoArray loadedInfo = CurrentTemplateInfo();
+    CurrentTemplateInfo() = keptInfo;
     ApplicationState* app = HostService<ApplicationState>();
+    auto discard = [&] {
+        if (app) app->DeleteLayoutRecord(std::move(load.layout), &app->ActiveLayoutSlot());
+        load.layout.reset();
+    };
+
+    mCloseRefused = 0;
     const bool directPrinting = app && app->Preferences().directPrint != 0;
     if (!directPrinting) {
         for (CGPDoc* other : std::vector<CGPDoc*>(Documents())) {
             if (other == this || !other->GetLayout()) continue;
             CLayoutSetting& layout = *other->GetLayout();
-            if (CanonicalFilePath(PathFromStored(layout.Texts().documentPath)) == path && layout.GetDirty()) {
-                if (Messages().Show(IDS_DISCARD_CURRENT_LAYOUT, {}, Icon::Question, Buttons::YesNo) != kIdYes)
+            if (!other->PathName().empty() && CanonicalFilePath(other->PathName()) == path && layout.GetDirty()) {
+                if (Messages().Show(IDS_DISCARD_CURRENT_LAYOUT, {}, Icon::Question, Buttons::YesNo) != kIdYes) {
+                    discard();
                     return false;
+                }
                 layout.SetDirty(0);
             }
             other->OnFileClose();
-            if (mCloseRefused) return false;
+            if (mCloseRefused) {
+                discard();
+                return false;
+            }
             break;
         }
     }
-    if (AppBusyFlag()) return false;
-    BusyScope busy;
-    LayoutLoad load = LoadLayoutXml(path);
-    if (!load.Ok()) {
-        if (load.status == LayoutLoadStatus::Unreadable)
-            Messages().Show(IDS_FILE_NOT_READABLE, {}, Icon::Error, Buttons::Ok);
-        return false;
-    }
+    CurrentTemplateInfo() = loadedInfo;
     AdoptLayout(std::move(load.layout));
+    mPathName = path;
     if (mOwner) mOwner->SetDocumentTitle(PathText(path.stem()));
-    busy.Release();
     if (EqualsNoCaseAscii(PathText(path.extension()), LoadString(IDS_TEMPLATE_EXTENSION))) {
         mTemplateFileName = PathText(path.filename());
         mLayout->SetSavedLayout(0);
@@ -434,6 +465,7 @@ bool CGPDoc::DoSaveAs() {
         return false;
     }
     if (!layout.GetTemplate()) {
+        mPathName = target;
         if (mOwner) {
             mOwner->SetDocumentTitle(PathText(target.stem()));
             mOwner->SetDocumentPath(target);

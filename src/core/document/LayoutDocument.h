@@ -69,6 +69,13 @@ public:
     CLayoutSetting* GetLayout() const { return mLayout.get(); }
     /// Makes layout the document's own (tests and the drop of a layout).
     void AdoptLayout(std::unique_ptr<CLayoutSetting> layout);
+    /// Makes layout the document's own and hands back the one it replaces, still alive:
+    /// whatever points at that one must be moved over before it is freed.
+    std::unique_ptr<CLayoutSetting> ExchangeLayout(std::unique_ptr<CLayoutSetting> layout);
+    /// The file the document was opened from or last saved to as a layout; empty for a
+    /// layout made by New, which keeps its template's path only as the layout's own.
+    const std::filesystem::path& PathName() const { return mPathName; }
+    void SetPathName(std::filesystem::path path) { mPathName = std::move(path); }
     /// Frees the layout as the document's end does (undo cleared, active slot cleared).
     void DeleteLayout();
 
@@ -111,6 +118,7 @@ private:
     std::unique_ptr<CLayoutSetting> mLayout;
     int32_t mCloseRefused = 0;
     std::string mDefaultPath;
+    std::filesystem::path mPathName;
     std::string mTemplateFileName;
     int32_t mLayoutPanel = 1;
 };

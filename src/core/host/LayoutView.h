@@ -4,6 +4,7 @@
 namespace vx {
 
 class CLayoutObj;
+class CLayoutSetting;
 class LayoutViewCommands;
 
 /// A point or size in pixels of the screen.
@@ -56,6 +57,10 @@ public:
     virtual void SetupObjectTracker(const CLayoutObj& item) = 0;
     /// Gives the view's window the keyboard focus.
     virtual void TakeFocus() {}
+    /// A reload put layout in place of the record the view shows, which is still alive:
+    /// the view and its print-settings pane let go of the old one and show layout at the
+    /// zoom of its view state, on the same page where it has one.
+    virtual void TakeLayout(CLayoutSetting& layout) { (void)layout; }
     /// The view's command handlers, which the document forwards to; null while the view
     /// has none.
     virtual LayoutViewCommands* Commands() { return nullptr; }

@@ -53,6 +53,11 @@ PaneArrangement ArrangeSections(const std::array<PaneRect, kPaneControlCount>& c
     return a;
 }
 
+double PaneHorizontalScale(int templateWidth, int edgeWidth) {
+    const int room = kPaneWidth - 2 * edgeWidth;
+    return templateWidth > room && room > 0 ? double(room) / templateWidth : 1.0;
+}
+
 std::string RollLengthNumber(int32_t bannerLength, int unitItem) {
     const double mm = bannerLength * 0.1;
     if (unitItem == 0) return FormatC("%.2f", mm);

@@ -70,6 +70,13 @@ struct PaneArrangement {
 PaneArrangement ArrangeSections(const std::array<PaneRect, kPaneControlCount>& captured,
                                 const std::array<bool, 3>& expanded, const PaneMetrics& metrics);
 
+/// The width of the pane's dialog template, in dialog units.
+inline constexpr int kPaneTemplateWidth = 183;
+/// How much the template's horizontal units are narrowed so that its width, templateWidth
+/// pixels at the pane's font, fits the width the layout window gives the pane (less its
+/// two edges); 1 when it fits as it is.
+double PaneHorizontalScale(int templateWidth, int edgeWidth);
+
 /// The roll length in 1/10 mm as the length field shows it: "%.2f" mm for unit item 0,
 /// else "%.3f" inches.
 std::string RollLengthNumber(int32_t bannerLength, int unitItem);

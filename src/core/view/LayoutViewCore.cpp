@@ -52,12 +52,24 @@ CommandState PageCommandState(int commandId, const CLayoutSetting& layout, int c
 
 LayoutViewCore::LayoutViewCore(CGPView& view, ViewWindowPort& window) : mView(view), mWindow(window) {}
 
-void LayoutViewCore::OnInitialUpdate(CLayoutSetting* layout) {
+void LayoutViewCore::OnInitialUpdate(CLayoutSetting* layout) { Bind(layout, true); }
+
+void LayoutViewCore::TakeLayout(CLayoutSetting& layout) {
+    mEdit.CloseKeySession();
+    Bind(&layout, false);
+}
+
+void LayoutViewCore::Bind(CLayoutSetting* layout, bool fit) {
     mLayout = layout;
     mView.Attach(this, layout);
-    mScroll = {};
+    mView.SetMarkedItem(nullptr);
     mScrollZoom.reset();
-    ZoomToFit();
+    if (fit) {
+        mScroll = {};
+        ZoomToFit();
+    } else {
+        mView.SetCurrentPage(std::clamp(mView.GetCurrentPage(), 0, PageCount() - 1));
+    }
     UpdateScrollSizes();
     Invalidate();
     ReadyStatus();
@@ -82,6 +94,7 @@ void LayoutViewCore::OnInitialUpdate(CLayoutSetting* layout) {
         if (pane && current && current->GetActivePrintSettingsPane() == pane) pane->OnBindingSettled();
         layout->SetDirty(0);
     });
+    if (!fit) return;
     mWindow.Post([this, layout] {
         if (mLayout == layout) ZoomFit();
     });

@@ -73,6 +73,9 @@ public:
     /// posts a second fit (the window has its final size then) and the clear of the
     /// new layout's modified mark, which an edit made before it cancels.
     void OnInitialUpdate(CLayoutSetting* layout);
+    /// A reload's new record in place of the shown one (still alive): the key session
+    /// on the old one ends, the zoom is the new record's, the page stays where it can.
+    void TakeLayout(CLayoutSetting& layout) override;
     /// The document's update of its views.
     void OnViewUpdate(const ViewUpdateHint& hint) override;
 
@@ -123,6 +126,8 @@ public:
     DibBufferPtr DrawPageOffscreen(int mode, const ViewGeometry& geometry) override;
 
 private:
+    /// Shows layout and binds the print-settings pane to it; fit: as a new window does.
+    void Bind(CLayoutSetting* layout, bool fit);
     void ApplyZoom(ZoomRatio ratio);
     void UpdateScrollSizes();
     void SetScroll(PixelPoint position);

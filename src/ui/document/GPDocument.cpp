@@ -161,26 +161,27 @@ GPDocument* GPDocument::Of(const CGPDoc* core) {
     return nullptr;
 }
 
-bool GPDocument::OnCreate(const wxString& path, long flags) {
+bool GPDocument::OnCreate(const wxString&, long flags) {
     // The layout window comes with the main window; until a view class is registered a
     // document lives without one.
     if (!GetDocumentTemplate() || !GetDocumentTemplate()->GetViewClassInfo()) return true;
-    // A new layout's window waits for the template: it would take the place of the open
-    // layout's window while the chooser may still be cancelled.
-    if (flags & wxDOC_NEW) {
-        mViewFlags = flags;
-        mViewPending = true;
-        return true;
-    }
-    return wxDocument::OnCreate(path, flags);
+    // A layout's window waits for its layout: it would take the place of the open
+    // layout's window while the chooser may still be cancelled, the file turn out
+    // unreadable or the user keep the open layout.
+    mViewFlags = flags;
+    mViewPending = true;
+    return true;
+}
+
+bool GPDocument::CreatePendingView() {
+    if (!mViewPending) return true;
+    mViewPending = false;
+    return GetDocumentTemplate()->CreateView(this, mViewFlags) != nullptr;
 }
 
 bool GPDocument::OnNewDocument() {
     if (!mDoc.OnNewDocument()) return false;
-    if (mViewPending) {
-        mViewPending = false;
-        if (!GetDocumentTemplate()->CreateView(this, mViewFlags)) return false;
-    }
+    if (!CreatePendingView()) return false;
     const ViewStateBlock* block = mDoc.GetLayout()->GetViewState();
     SetTitle(Wx(FormatTemplate(LoadString(IDS_UNTITLED_LAYOUT), {(long long)(block ? block->untitledNumber : 0)})));
     SetDocumentSaved(false);
@@ -190,7 +191,9 @@ bool GPDocument::OnNewDocument() {
 
 bool GPDocument::OnOpenDocument(const wxString& file) {
     if (!mDoc.OnOpenDocument(PathOf(file))) return false;
-    SetFilename(Wx(mDoc.GetLayout()->Texts().documentPath), false);
+    if (!CreatePendingView()) return false;
+    // The window came after the title: naming the file renews the main window's title.
+    SetFilename(Wx(PathText(mDoc.PathName())), true);
     SetDocumentSaved(true);
     Modify(false);
     return true;
@@ -280,20 +283,21 @@ GPDocManager::GPDocManager() : wxDocManager(0, true) {
 
 wxDocument* GPDocManager::CreateDocument(const wxString& path, long flags) {
     if (!(flags & wxDOC_NEW)) return OpenLayoutFile(PathOfOpenRequest(std::string(path.utf8_str())));
-    // New closes the open layout itself once a template is chosen; the framework's limit
-    // would close it before the chooser shows, and a cancelled chooser would leave none.
-    struct LimitLifted {
-        wxDocManager& manager;
-        const int limit = manager.GetMaxDocsOpen();
-        ~LimitLifted() { manager.SetMaxDocsOpen(limit); }
-    } lifted{*this};
-    SetMaxDocsOpen(std::numeric_limits<int>::max());
     // The framework refuses a silent New without a path; with the one template it
     // asks nothing anyway.
     return CreateOrForget(path, path.empty() ? flags & ~long(wxDOC_SILENT) : flags | wxDOC_SILENT);
 }
 
 wxDocument* GPDocManager::CreateOrForget(const wxString& path, long flags) {
+    // New and Open close the open layout themselves once the new one is there; the
+    // framework's limit would close it first, and a cancelled chooser or a file that
+    // fails would leave none.
+    struct LimitLifted {
+        wxDocManager& manager;
+        const int limit = manager.GetMaxDocsOpen();
+        ~LimitLifted() { manager.SetMaxDocsOpen(limit); }
+    } lifted{*this};
+    SetMaxDocsOpen(std::numeric_limits<int>::max());
     const wxDocVector before = GetDocumentsVector();
     wxDocument* made = wxDocManager::CreateDocument(path, flags);
     if (made) return made;

@@ -48,10 +48,12 @@ private:
     /// Print now and print with driver settings, and their menu states.
     void OnPrintCommand(wxCommandEvent& event);
     void OnUpdatePrintCommand(wxUpdateUIEvent& event);
+    /// The layout window that OnCreate put off, once the layout is there.
+    bool CreatePendingView();
 
     CGPDoc mDoc{this};
     long mViewFlags = 0;
-    bool mViewPending = false;  // New makes the layout window once the layout is there
+    bool mViewPending = false;  // New and Open make the layout window once the layout is there
     wxDECLARE_EVENT_TABLE();
 };
 

@@ -33,6 +33,7 @@
 #include "host/PrintPresetsDialog.h"
 #include "host/Shell.h"
 #include "host/LayoutView.h"
+#include "ui/controls/ControlUtilities.h"
 #include "ui/dialogs/DialogTexts.h"
 #include "ui/printpane/CArrowSpin.h"
 #include "ui/printpane/CSectionButton.h"
@@ -66,6 +67,9 @@ CMainFormView::CMainFormView(wxWindow* parent, vx::CPrinterManager* manager)
         mController = std::make_unique<vx::PrintSettingsPaneController>(*mManager, mMarks, hooks);
     }
     SetScrollRate(0, 1);
+    // A font wider than the template's would push the right column past the pane's edge.
+    mScaleX = vx::PaneHorizontalScale(ConvertDialogToPixels(wxPoint(vx::kPaneTemplateWidth, 0)).x,
+                                      std::max(0, wxSystemSettings::GetMetric(wxSYS_EDGE_X, this)));
     CreateControls();
     // The rectangles the sections fold from are those of the first show.
     for (int i = 0; i < vx::kPaneControlCount; ++i) {
@@ -92,8 +96,14 @@ CMainFormView::CMainFormView(wxWindow* parent, vx::CPrinterManager* manager)
 
 CMainFormView::~CMainFormView() = default;
 
-wxPoint CMainFormView::Dlu(int x, int y) const { return ConvertDialogToPixels(wxPoint(x, y)); }
-wxSize CMainFormView::DluSize(int w, int h) const { return ConvertDialogToPixels(wxSize(w, h)); }
+wxPoint CMainFormView::Dlu(int x, int y) const {
+    const wxPoint p = ConvertDialogToPixels(wxPoint(x, y));
+    return {int(p.x * mScaleX), p.y};
+}
+wxSize CMainFormView::DluSize(int w, int h) const {
+    const wxSize s = ConvertDialogToPixels(wxSize(w, h));
+    return {int(s.x * mScaleX), s.y};
+}
 
 void CMainFormView::CreateControls() {
     using namespace vx;
@@ -109,14 +119,18 @@ void CMainFormView::CreateControls() {
         b->Bind(wxEVT_BUTTON, &CMainFormView::OnSection, this);
         return b;
     };
+    // The toolkit's font is wider than the template's: the section titles take the line
+    // they have to themselves, the labels the room up to their drop-downs.
+    constexpr int kTitleWidth = 160;
+    constexpr int kLabelWidth = 54;
     auto& c = mControls;
     c[kPaneSection1Button] = mSections[0] = section(kSection1, 5, 5);
-    c[kPaneSection1Title] = text(3786, 15, 5, 65, 10);
-    c[kPanePrinterLabel] = text(1044, 15, 21, 50, 10);
+    c[kPaneSection1Title] = text(3786, 15, 5, kTitleWidth, 10);
+    c[kPanePrinterLabel] = text(1044, 15, 21, kLabelWidth, 10);
     c[kPanePrinterCombo] = mPrinter = choice(kPrinterCombo, 70, 19, 107);
-    c[kPaneSourceLabel] = text(1045, 15, 36, 50, 10);
+    c[kPaneSourceLabel] = text(1045, 15, 36, kLabelWidth, 10);
     c[kPaneSourceCombo] = mSource = choice(kSourceCombo, 70, 34, 107);
-    c[kPanePaperLabel] = text(1046, 15, 51, 50, 10);
+    c[kPanePaperLabel] = text(1046, 15, 51, kLabelWidth, 10);
     c[kPanePaperCombo] = mPaper = choice(kPaperCombo, 70, 49, 107);
     c[kPaneLengthGroup] = new wxStaticBox(this, kLengthGroup, DialogText(kPaneDialog, kLengthGroup), Dlu(70, 66),
                                           DluSize(107, 31));
@@ -125,9 +139,9 @@ void CMainFormView::CreateControls() {
     // A little taller than the template's 14 units, so that each half takes a finger.
     c[kPaneLengthSpin] = mSpin = new CArrowSpin(this, kLengthSpin, Dlu(118, 74), DluSize(12, 18));
     c[kPaneUnitCombo] = mUnit = choice(kUnitCombo, 134, 77, 35);
-    c[kPaneMediaLabel] = text(1047, 15, 103, 50, 10);
+    c[kPaneMediaLabel] = text(1047, 15, 103, kLabelWidth, 10);
     c[kPaneMediaCombo] = mMedia = choice(kMediaCombo, 70, 101, 107);
-    c[kPaneOrientationLabel] = text(3630, 15, 120, 50, 10);
+    c[kPaneOrientationLabel] = text(3630, 15, 120, kLabelWidth, 10);
     c[kPanePortrait] = mPortrait =
         new wxBitmapToggleButton(this, kPortrait, Icon(kIconPortrait), Dlu(70, 120), DluSize(18, 21));
     c[kPaneLandscape] = mLandscape =
@@ -136,14 +150,14 @@ void CMainFormView::CreateControls() {
                                      DluSize(43, 14));
     c[kPaneSeparator1] = new wxStaticLine(this, 3793, Dlu(5, 157), DluSize(172, 2));
     c[kPaneSection2Button] = mSections[1] = section(kSection2, 5, 162);
-    c[kPaneSection2Title] = text(3787, 15, 162, 59, 8);
-    c[kPaneProfileLabel] = text(1049, 15, 177, 50, 10);
+    c[kPaneSection2Title] = text(3787, 15, 162, kTitleWidth, 8);
+    c[kPaneProfileLabel] = text(1049, 15, 177, kLabelWidth, 10);
     c[kPaneProfileCombo] = mProfile = choice(kProfileCombo, 70, 174, 107);
     c[kPaneMoreColour] = new wxButton(this, kMoreColour, DialogText(kPaneDialog, kMoreColour), Dlu(134, 193),
                                       DluSize(43, 14));
     c[kPaneSeparator2] = new wxStaticLine(this, 3794, Dlu(5, 207), DluSize(172, 2));
     c[kPaneSection3Button] = mSections[2] = section(kSection3, 5, 212);
-    c[kPaneSection3Title] = text(3788, 15, 212, 78, 8);
+    c[kPaneSection3Title] = text(3788, 15, 212, kTitleWidth, 8);
     c[kPaneTemplateList] = mList = new wxListCtrl(this, kTemplateList, Dlu(15, 225), DluSize(162, 161),
                                                   wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
     auto* note = new wxStaticText(this, 3918, DialogText(kPaneDialog, 3918), Dlu(16, 392), DluSize(162, 31),
@@ -168,6 +182,7 @@ void CMainFormView::CreateControls() {
     const int half = (mList->GetSize().x - 2 * std::max(edge, 0)) / 2;
     mList->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, half);
     mList->InsertColumn(1, wxString(), wxLIST_FORMAT_LEFT, half);
+    AddListCellToolTips(mList);
 
     for (wxChoice* ch : {mPrinter, mSource, mPaper, mMedia}) ch->Bind(wxEVT_CHOICE, &CMainFormView::OnPaperChoice, this);
     mPortrait->Bind(wxEVT_TOGGLEBUTTON, &CMainFormView::OnOrientation, this);

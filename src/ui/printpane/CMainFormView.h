@@ -96,6 +96,7 @@ private:
     vx::CPrinterManager* mManager;
     std::unique_ptr<vx::PrintSettingsPaneController> mController;
     vx::CLayoutSetting* mLayout = nullptr;
+    double mScaleX = 1;  // of the template's horizontal units, to fit the pane's width
     vx::TemplateChangeMarks mMarks;
     std::array<wxWindow*, vx::kPaneControlCount> mControls{};
     std::array<vx::PaneRect, vx::kPaneControlCount> mCaptured{};

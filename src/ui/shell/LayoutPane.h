@@ -29,6 +29,7 @@ public:
     void Update() override { Core().Update(); }
     void SetupObjectTracker(const CLayoutObj& item) override { Core().SetupObjectTracker(item); }
     void TakeFocus() override { SetFocus(); }
+    void TakeLayout(CLayoutSetting& layout) override { CGPViewWindow::TakeLayout(layout); }
     LayoutViewCommands* Commands() override { return &Core(); }
 
 private:

@@ -252,6 +252,11 @@ void CGPViewWindow::OnKeyUp(wxKeyEvent& event) {
     });
 }
 
+void CGPViewWindow::TakeLayout(CLayoutSetting& layout) {
+    OnDragInterrupted();
+    mCore.TakeLayout(layout);
+}
+
 void CGPViewWindow::OnDragInterrupted() {
     if (!mDrag.Tracking()) return;
     GuardedHandler([&] {

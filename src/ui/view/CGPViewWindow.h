@@ -28,6 +28,8 @@ public:
 
     /// Takes the document's layout (null: none) and fits its page.
     void OnInitialUpdate(CLayoutSetting* layout) { mCore.OnInitialUpdate(layout); }
+    /// A reload's new record in place of the shown one; a drag on the old one ends first.
+    void TakeLayout(CLayoutSetting& layout);
 
     /// Paints so far: whole ones, and ones of the ruler bands alone.
     int FullPaints() const { return mFullPaints; }

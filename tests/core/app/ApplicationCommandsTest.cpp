@@ -149,6 +149,44 @@ TEST_F(OpenCommand, AChangedOpenLayoutIsKeptOnNoAndAFailedReloadKeepsIt) {
     EXPECT_EQ(old->GetDirty(), 1);
 }
 
+// Whatever still points at the old record is moved over while that record is alive:
+// freeing it first left the view and the pane reading freed memory.
+TEST_F(OpenCommand, TheReloadMovesViewPaneAndActiveSlotBeforeTheOldRecordGoes) {
+    struct WatchingView : test::RecordingLayoutView {
+        const int* deleted = nullptr;
+        int deletedWhenTaken = -1;
+        void TakeLayout(CLayoutSetting& layout) override {
+            deletedWhenTaken = *deleted;
+            RecordingLayoutView::TakeLayout(layout);
+        }
+    } view;
+    view.deleted = &app.deleted;
+    const fs::path file = WriteLayoutFile("a.kqf");
+    for (bool withView : {true, false}) {
+        SCOPED_TRACE(withView ? "with a layout view" : "pane only");
+        host.shell.view = withView ? &view : nullptr;
+        host.pane.loaded.clear();
+        host.pane.hints.clear();
+        CGPDoc doc;
+        OpenZoomed(doc, file);
+        const int deletedBefore = app.deleted;
+        OpenLayoutFiles({file}, open);
+        CLayoutSetting* fresh = doc.GetLayout();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(app.active, fresh);
+        EXPECT_EQ(app.deleted, deletedBefore + 1) << "the old record is freed once";
+        if (withView) {
+            EXPECT_EQ(view.taken, std::vector<CLayoutSetting*>{fresh});
+            EXPECT_EQ(view.deletedWhenTaken, deletedBefore) << "the view moved over after the old record went";
+            EXPECT_TRUE(host.pane.loaded.empty()) << "the view binds its pane";
+        } else {
+            EXPECT_EQ(host.pane.loaded, std::vector<const CLayoutSetting*>{fresh});
+        }
+        EXPECT_EQ(host.pane.hints, std::vector<int>{kHintLayoutChanged});
+    }
+    host.shell.view = &host.view;
+}
+
 struct RotateDialog : SettingsDialogs {
     bool bound = true;
     int answerMode = -1;  // -1: Cancel

@@ -178,6 +178,11 @@ TEST(TemplateChangeMarks, ListRowsAndDirtyFlag) {
     EXPECT_EQ(layout->GetDirty(), 1);
     OnBindingSettled(nullptr);
 
+    // A list bound to no layout shows neither the last layout's values nor its marks.
+    rows = FillTemplateSettingsList(marks, nullptr);
+    EXPECT_EQ(rows[0], (TemplateSettingsListRow{"Name", "", false}));
+    EXPECT_EQ(rows[8], (TemplateSettingsListRow{"Tinte", "", false}));
+
     CurrentTemplateInfo().RemoveAll();
     rows = FillTemplateSettingsList(marks, nullptr);
     EXPECT_EQ(rows[0].value, "");

@@ -73,6 +73,7 @@ TEST_F(OpenDocuments, TheOpenFileIsFoundUnderAnyOfItsNames) {
     auto layout = std::make_unique<CLayoutSetting>(true);
     layout->Texts().documentPath = file.string();
     doc.AdoptLayout(std::move(layout));
+    doc.SetPathName(file);
     EXPECT_EQ(FindOpenDocument(root.Path() / "Verweis" / "a.kqf"), &doc);
     EXPECT_EQ(FindOpenDocument(root.Path() / "Arbeit" / "b.kqf"), nullptr);
 }

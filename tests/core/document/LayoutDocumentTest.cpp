@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "LayoutLoadFixtures.h"
+#include "document/DocumentCommands.h"
 #include "document/LayoutDocument.h"
 #include "document/LayoutXmlWriter.h"
 #include "host/DocumentServices.h"
@@ -15,8 +16,10 @@
 #include "model/ViewStateBlock.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Format.h"
+#include "platform/system/Paths.h"
 #include "platform/system/StringTable.h"
 #include "support/RecordingHost.h"
+#include "templates/TemplateInfo.h"
 
 namespace fs = std::filesystem;
 
@@ -528,6 +531,94 @@ TEST_F(LayoutDocument, OpeningTheOpenChangedFileAsksBeforeDiscarding) {
     EXPECT_TRUE(third.doc.OnOpenDocument(file));
     EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_DISCARD_CURRENT_LAYOUT}) << "the close does not ask again";
     EXPECT_EQ(open.doc.GetLayout(), nullptr);
+}
+
+// The new file is read first: one that fails, or a close the user refuses, leaves the
+// open layout, its changes and its template summary as they were.
+TEST_F(LayoutDocument, OpenReadsTheFileBeforeItAsksAboutTheOpenLayout) {
+    const fs::path good = WriteLayoutFile("Fotos.kqf");
+    const struct Case {
+        const char* name;
+        fs::path file;
+        int answer;  // to the save question of the open layout
+        std::vector<int> shown;
+    } cases[] = {
+        {"damaged", Touch("kaputt.kqf", "<?xml version=\"1.0\"?><Layout"), kIdNo, {IDS_FILE_NOT_READABLE}},
+        {"not a layout", Touch("fremd.kqf", "<?xml version=\"1.0\"?><html/>"), kIdNo, {IDS_FILE_NOT_READABLE}},
+        {"close cancelled", good, kIdCancel, {IDS_SAVE_BEFORE_CLOSING}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedDoc old;
+        Give(old.doc, root.Path() / "alt.kqf");
+        CLayoutSetting* oldLayout = old.doc.GetLayout();
+        TemplateInfo summary;
+        summary.Path = (root.Path() / "alt.kqf").string();
+        SetCurrentTemplateInfo(summary);
+        messages.shown.clear();
+        messages.answer = c.answer;
+        OwnedDoc fresh;
+        EXPECT_FALSE(fresh.doc.OnOpenDocument(c.file));
+        EXPECT_EQ(messages.Ids(), c.shown);
+        EXPECT_EQ(fresh.doc.GetLayout(), nullptr);
+        EXPECT_TRUE(fresh.doc.PathName().empty());
+        EXPECT_EQ(old.doc.GetLayout(), oldLayout);
+        EXPECT_EQ(oldLayout->GetDirty(), 1);
+        EXPECT_EQ(old.owner.closed, 0);
+        ASSERT_EQ(CurrentTemplateInfo().GetSize(), 1);
+        EXPECT_EQ(CurrentTemplateInfo().GetAt(0).Path, summary.Path);
+    }
+    CurrentTemplateInfo().RemoveAll();
+}
+
+// Saving the closing layout under a name renews the summary with the saved file's; the
+// layout that takes its place shows its own.
+TEST_F(LayoutDocument, NewAndOpenShowTheirOwnSummaryAfterTheOldLayoutWasSavedOnTheWay) {
+    struct CatalogueEntry {
+        CatalogueEntry() { TemplateCatalog().Add(TemplateInfo{}); }
+        ~CatalogueEntry() {
+            TemplateCatalog().RemoveAll();
+            CurrentTemplateInfo().RemoveAll();
+        }
+    } entry;
+    const fs::path tpl = WriteLayoutFile("Vorlagen/Kontaktbogen.kqt");
+    const fs::path file = WriteLayoutFile("Fotos.kqf");
+    settings.chosenTemplate = tpl;
+    messages.answer = kIdYes;
+    for (bool viaNew : {true, false}) {
+        SCOPED_TRACE(viaNew ? "New" : "Open");
+        const fs::path saved = root.Path() / (viaNew ? "roll.kqf" : "rolle.kqf");
+        services.answers = {SaveLayoutChoice{saved, false}};
+        services.asked.clear();
+        OwnedDoc old;
+        Give(old.doc);  // changed, never saved: the question's Yes saves it under a name
+        OwnedDoc fresh;
+        ASSERT_TRUE(viaNew ? fresh.doc.OnNewDocument() : fresh.doc.OnOpenDocument(file));
+        ASSERT_TRUE(fs::exists(saved));
+        EXPECT_EQ(old.owner.closed, 1);
+        ASSERT_EQ(CurrentTemplateInfo().GetSize(), 1);
+        EXPECT_EQ(CurrentTemplateInfo().GetAt(0).Path, fs::canonical(viaNew ? tpl : file).string());
+    }
+}
+
+// Only a layout opened from or saved to a file is that file's open document: a layout
+// made from a template is not the template.
+TEST_F(LayoutDocument, OnlyALayoutOpenedOrSavedIsItsFilesOpenDocument) {
+    const fs::path tpl = WriteLayoutFile("Vorlagen/Kontaktbogen.kqt");
+    settings.chosenTemplate = tpl;
+    OwnedDoc made;
+    ASSERT_TRUE(made.doc.OnNewDocument());
+    EXPECT_EQ(PathFromStored(made.doc.GetLayout()->Texts().documentPath), fs::canonical(tpl));
+    EXPECT_EQ(FindOpenDocument(tpl), nullptr);
+    const fs::path saved = root.Path() / "Dokumente" / "Kontaktbogen.kqf";
+    services.answers = {SaveLayoutChoice{saved, false}};
+    ASSERT_TRUE(made.doc.DoSaveAs());
+    EXPECT_EQ(FindOpenDocument(saved), &made.doc);
+    EXPECT_EQ(FindOpenDocument(tpl), nullptr);
+
+    OwnedDoc opened;
+    ASSERT_TRUE(opened.doc.OnOpenDocument(tpl));
+    EXPECT_EQ(FindOpenDocument(tpl), &opened.doc);
 }
 
 class LoadImage : public LayoutDocument {

@@ -51,6 +51,15 @@ TEST(PrintPaneSections, SectionStatesDecidePlaces) {
     }
 }
 
+// The template's 183 units narrow only as far as the pane's 332 pixels less two edges.
+TEST(PrintPaneSections, TheTemplateNarrowsToThePanesWidth) {
+    EXPECT_EQ(PaneHorizontalScale(275, 2), 1.0) << "the template's own font fits";
+    EXPECT_EQ(PaneHorizontalScale(328, 2), 1.0);
+    EXPECT_DOUBLE_EQ(PaneHorizontalScale(356, 2), 328.0 / 356);
+    EXPECT_DOUBLE_EQ(PaneHorizontalScale(400, 0), 332.0 / 400);
+    EXPECT_EQ(PaneHorizontalScale(0, 2), 1.0);
+}
+
 TEST(PrintPaneSections, RollLengthNumber) {
     EXPECT_EQ(RollLengthNumber(12700, 0), "1270.00");
     EXPECT_EQ(RollLengthNumber(12700, 1), "50.000");

@@ -1,0 +1,19 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A later start of the built program beside the one running in the test process: it
+// finds the running one through the folders this process set, hands its command line
+// over and ends.
+
+namespace vx::test {
+
+/// Starts program with arguments in folder and lets the running program serve until the
+/// later start ended or seconds passed (it is killed then). Its exit status, -1 when it
+/// did not end in time or did not start. The running program runs what was handed over
+/// at an idle moment outside a yield, after this returns.
+int RunSecondStart(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& folder, double seconds = 30);
+
+}  // namespace vx::test
