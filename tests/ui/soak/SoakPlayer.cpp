@@ -367,7 +367,8 @@ void Player::PlanMain(std::deque<Input>& queue) {
         input.at = PointIn(view);
         input.button = kind < 63 ? wxMOUSE_BTN_LEFT : wxMOUSE_BTN_RIGHT;
         input.twice = kind >= 96;
-        BeginStep(std::string(input.twice ? "double click" : input.button == wxMOUSE_BTN_RIGHT ? "right click" : "click") +
+        const char* what = input.twice ? "double click" : input.button == wxMOUSE_BTN_RIGHT ? "right click" : "click";
+        BeginStep(std::string(what) +
                   " on the layout at " + std::to_string(input.at.x) + "," + std::to_string(input.at.y));
         queue.push_back(input);
     } else if (kind < 76) {

@@ -114,7 +114,8 @@ ChildRun RunSeed(unsigned seed, int steps, const fs::path& root) {
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
         bool replaced = false;
-        for (const std::string& mine : own) replaced |= entry.compare(0, mine.find('=') + 1, mine, 0, mine.find('=') + 1) == 0;
+        for (const std::string& mine : own)
+            replaced |= entry.compare(0, mine.find('=') + 1, mine, 0, mine.find('=') + 1) == 0;
         if (!replaced) env.push_back(entry);
     }
     env.insert(env.end(), own.begin(), own.end());
