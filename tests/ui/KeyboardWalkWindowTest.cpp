@@ -277,7 +277,7 @@ TEST_F(KeyboardWalkWindow, TheTemplateChooserClosedWithReturnStartsTheLayout) {
             vx::test::Shot(dialog, "uikeyboardwalk/1-chooser.png");
     });
     script.Key(WXK_RETURN);
-    ASSERT_TRUE(script.Play(300, std::chrono::seconds(20))) << script.Last() << " " << (hook->shown.empty() ? "" : hook->shown.back());
+    ASSERT_TRUE(script.Play(300, std::chrono::seconds(20))) << script.Last();
     EXPECT_EQ(OpenDialog<vx::CSelectTemplateDlg>(), nullptr) << "Return closes the chooser";
     EXPECT_EQ(shown.titles.size(), 1u);
     vx::GPDocument* opened = vx::test::OpenDocument();
@@ -309,7 +309,7 @@ TEST_F(KeyboardWalkWindow, ScrollKeysAndMenusOverANarrowWindowLeaveTheToolkitQui
         const fs::path file = run->Root() / "bilder" / ("bild" + std::to_string(i) + ".jpg");
         fs::create_directories(file.parent_path());
         vx::test::WriteBytes(file, vx::test::EncodeJpeg(jpeg));
-        ASSERT_EQ(opened->Core().AddImageFile(file), 1) << (hook->shown.empty() ? "" : hook->shown.back());
+        ASSERT_EQ(opened->Core().AddImageFile(file), 1);
     }
     vx::Relayout(*opened->Core().GetLayout());
     Settle(20);
