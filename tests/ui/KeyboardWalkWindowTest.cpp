@@ -17,6 +17,8 @@
 #include <glib.h>
 
 #include <wx/app.h>
+#include <wx/eventfilter.h>
+#include <wx/evtloop.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
@@ -32,12 +34,14 @@
 #include "templates/TemplateInfo.h"
 #include "ui/CGPApp.h"
 #include "ui/CMainFrame.h"
+#include "ui/controls/CIconButton.h"
 #include "ui/dialogs/CSelectTemplateDlg.h"
 #include "ui/dialogs/CTemplateOrganizeDlg.h"
 #include "ui/dialogs/TemplateListControls.h"
 #include "ui/document/GPDocument.h"
 #include "ui/document/WxSettingsDialogs.h"
 #include "ui/shell/CChildFrame.h"
+#include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
 #include "ui/support/RunningProgramTest.h"
 
@@ -160,20 +164,45 @@ public:
         Settle(20);
         return mNext == mSteps.size();
     }
+    /// Plays every step inside an event loop of its own, as the program's main loop
+    /// runs them; false when the steps did not all run within the time.
+    bool PlayInLoop(int pauseMs = 120, std::chrono::seconds limit = std::chrono::seconds(60)) {
+        wxGUIEventLoop loop;
+        mLoop = &loop;
+        wxTimer watchdog;
+        watchdog.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+        watchdog.StartOnce(int(std::chrono::milliseconds(limit).count()));
+        Start(pauseMs);
+        loop.Run();
+        Stop();
+        mLoop = nullptr;
+        Settle(20);
+        return mNext == mSteps.size();
+    }
     std::string Last() const { return mNext ? mSteps[mNext - 1].name : std::string("none"); }
 
 private:
     void Notify() override {
-        if (mNext >= mSteps.size()) return;
+        if (mNext >= mSteps.size()) {
+            if (mLoop) mLoop->Exit();
+            return;
+        }
         if (mSteps[mNext].ready && !mSteps[mNext].ready()) return;
         const size_t now = mNext++;
         mSteps[now].play(mSim);
     }
 
     wxUIActionSimulator mSim;
+    wxGUIEventLoop* mLoop = nullptr;
     std::vector<Step> mSteps;
     size_t mNext = 0;
 };
+
+/// The toolkit's assertions while a test watches them.
+std::vector<std::string>& Asserts() {
+    static std::vector<std::string> seen;
+    return seen;
+}
 
 /// The program's dialogs of a kind are shown instead of answered while it lives.
 class ShownDialogs {
@@ -204,16 +233,15 @@ protected:
     static void SetUpTestSuite() { StartRunWithDialogs(wxSize(1000, 760)); }
     static void TearDownTestSuite() { EndRun(); }
 
-    /// Counts the menus of the main window that open.
-    struct MenuOpens {
+    /// Counts the menus that open; a filter, so that the frame's own handlers stay as
+    /// they were.
+    struct MenuOpens : wxEventFilter {
         int count = 0;
-        MenuOpens() { Frame()->Bind(wxEVT_MENU_OPEN, &MenuOpens::On, this); }
-        ~MenuOpens() {
-            if (Frame()) Frame()->Unbind(wxEVT_MENU_OPEN, &MenuOpens::On, this);
-        }
-        void On(wxMenuEvent& event) {
-            ++count;
-            event.Skip();
+        MenuOpens() { wxEvtHandler::AddFilter(this); }
+        ~MenuOpens() override { wxEvtHandler::RemoveFilter(this); }
+        int FilterEvent(wxEvent& event) override {
+            if (event.GetEventType() == wxEVT_MENU_OPEN) ++count;
+            return Event_Skip;
         }
     };
 };
@@ -249,7 +277,7 @@ TEST_F(KeyboardWalkWindow, TheTemplateChooserClosedWithReturnStartsTheLayout) {
             vx::test::Shot(dialog, "uikeyboardwalk/1-chooser.png");
     });
     script.Key(WXK_RETURN);
-    ASSERT_TRUE(script.Play(300, std::chrono::seconds(20))) << script.Last() << " " << (hook->shown.empty() ? "" : hook->shown.back());
+    ASSERT_TRUE(script.Play(300, std::chrono::seconds(20))) << script.Last();
     EXPECT_EQ(OpenDialog<vx::CSelectTemplateDlg>(), nullptr) << "Return closes the chooser";
     EXPECT_EQ(shown.titles.size(), 1u);
     vx::GPDocument* opened = vx::test::OpenDocument();
@@ -281,7 +309,7 @@ TEST_F(KeyboardWalkWindow, ScrollKeysAndMenusOverANarrowWindowLeaveTheToolkitQui
         const fs::path file = run->Root() / "bilder" / ("bild" + std::to_string(i) + ".jpg");
         fs::create_directories(file.parent_path());
         vx::test::WriteBytes(file, vx::test::EncodeJpeg(jpeg));
-        ASSERT_EQ(opened->Core().AddImageFile(file), 1) << (hook->shown.empty() ? "" : hook->shown.back());
+        ASSERT_EQ(opened->Core().AddImageFile(file), 1);
     }
     vx::Relayout(*opened->Core().GetLayout());
     Settle(20);
@@ -321,6 +349,44 @@ TEST_F(KeyboardWalkWindow, ScrollKeysAndMenusOverANarrowWindowLeaveTheToolkitQui
     Settle(20);
 }
 
+// Escape ends the organiser while the mouse still holds one of its buttons down: the
+// button goes with its grab released, and the menus open afterwards.
+TEST_F(KeyboardWalkWindow, TheOrganiserEndedWhileAButtonIsHeldLeavesNoGrab) {
+    ShownDialogs shown(*hook, [](wxDialog& d) { return dynamic_cast<vx::CTemplateOrganizeDlg*>(&d) != nullptr; });
+    std::vector<std::string> asserts;
+    const wxAssertHandler_t previous = wxSetAssertHandler(
+        [](const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+            Asserts().push_back(std::string((cond + " " + msg).utf8_str()));
+        });
+    Asserts().clear();
+    ToolkitComplaints complaints;
+    FocusLayout();
+    MenuOpens menus;
+    Script walk;
+    walk.Add("organiser", [](wxUIActionSimulator&) {
+        wxCommandEvent open(wxEVT_MENU, vx::ToWxId(32806));
+        Frame()->GetEventHandler()->AddPendingEvent(open);
+    });
+    walk.Add("press a button", [](wxUIActionSimulator& sim) {
+        wxWindow* button = OpenDialog<vx::CTemplateOrganizeDlg>()->AddCategoryButton();
+        sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        sim.MouseDown();
+    }, [] { return OpenDialog<vx::CTemplateOrganizeDlg>() != nullptr; });
+    walk.Key(WXK_ESCAPE);
+    walk.Add("release", [](wxUIActionSimulator& sim) { sim.MouseUp(); },
+             [] { return OpenDialog<vx::CTemplateOrganizeDlg>() == nullptr; });
+    walk.Add("mouse on the layout", [](wxUIActionSimulator& sim) { sim.MouseMove(LayoutMiddle()); });
+    walk.Key('d', wxMOD_ALT);
+    walk.Key(WXK_ESCAPE);
+    const bool played = walk.PlayInLoop(200);
+    wxSetAssertHandler(previous);
+    ASSERT_TRUE(played) << walk.Last();
+    EXPECT_EQ(shown.titles, std::vector<std::string>{"Vorlagen organisieren"});
+    EXPECT_EQ(Asserts(), std::vector<std::string>{});
+    EXPECT_GE(menus.count, 1) << "Alt+D opens the file menu";
+    EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
+}
+
 // A walk through the menus and the template organiser, as a user's keys went, leaves a
 // program that still opens its menus and ends with Ctrl+Q. It ends the run: it comes last.
 TEST_F(KeyboardWalkWindow, AfterAWalkThroughTheOrganiserTheMenusOpenAndCtrlQEndsTheProgram) {
@@ -347,7 +413,7 @@ TEST_F(KeyboardWalkWindow, AfterAWalkThroughTheOrganiserTheMenusOpenAndCtrlQEnds
     walk.Key('-', wxMOD_CONTROL);
     walk.Key('l', wxMOD_ALT);
     for (int key : {WXK_LEFT, WXK_UP, WXK_RETURN}) walk.Key(key);
-    ASSERT_TRUE(walk.Play()) << walk.Last();
+    ASSERT_TRUE(walk.PlayInLoop()) << walk.Last();
     EXPECT_EQ(shown.titles, std::vector<std::string>{"Vorlagen organisieren"});
     EXPECT_EQ(hook->shown.size(), answeredBefore);
     EXPECT_EQ(OpenDialog<vx::CTemplateOrganizeDlg>(), nullptr);
