@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 
 #include "platform/spool/QueueFile.h"
 #include "support/RunCommand.h"
@@ -12,8 +13,13 @@ namespace fs = std::filesystem;
 namespace vx::test {
 
 void WriteShippedFileQueue(const fs::path& userFolder, const fs::path& output) {
-    std::ofstream(userFolder / QueueFile::kFileName)
-        << "[" << kShippedFileQueue << "]\nModel=TEVRA Proof 44\nOutput=" << output.string() << "\nDefault=1\n";
+    // Without the file the shipped queue's own output folder, in the home folder, would
+    // take the test's prints.
+    fs::create_directories(userFolder);
+    std::ofstream file(userFolder / QueueFile::kFileName);
+    file << "[" << kShippedFileQueue << "]\nModel=TEVRA Proof 44\nOutput=" << output.string() << "\nDefault=1\n";
+    file.close();
+    if (!file) throw std::runtime_error("cannot write the queue file in " + userFolder.string());
 }
 
 std::vector<fs::path> PdfsIn(const fs::path& folder) {
