@@ -45,6 +45,9 @@ public:
     /// The menu toggles: the flag is inverted and the window follows it.
     void ToggleImageInfo();
     void ToggleImagePreview();
+    /// Puts the shown information and preview windows above the frame again, as tool
+    /// windows of it, without taking the focus: after the frame was raised.
+    void KeepAboveFrame();
     CImageInfoWnd* InfoWindow() const { return mInfo.get(); }
     CImagePreviewDlg* PreviewWindow() const { return mPreview.get(); }
 
