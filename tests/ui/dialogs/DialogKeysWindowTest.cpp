@@ -25,6 +25,7 @@
 #include "ui/CGPApp.h"
 #include "ui/CMainFrame.h"
 #include "ui/controls/CIconButton.h"
+#include "ui/controls/ColourSwatchButton.h"
 #include "ui/document/GPDocument.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CMainToolBar.h"
@@ -290,6 +291,12 @@ TEST_F(DialogKeysWindow, EveryButtonOfEverySettingsDialogAnswers) {
                 Settle(10);
                 ++pressed;
                 if (!d.IsModal()) break;
+                // A colour button answers with the chooser, and shows the colour chosen.
+                if (auto* swatch = dynamic_cast<ColourSwatchButton*>(button)) {
+                    EXPECT_GT(nested, dialogs) << "no colour chooser from " << button->GetId();
+                    EXPECT_EQ(swatch->GetColour(), wxColour(200, 30, 30)) << button->GetId();
+                    continue;
+                }
                 Repaint(&d);
                 const wxImage after = ScreenShot(d.GetScreenRect());
                 if (nested == dialogs && Differing(before, after) < 4)
