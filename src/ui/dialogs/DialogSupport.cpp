@@ -24,8 +24,8 @@ namespace {
 bool EnterMeansOk() {
     wxWindow* focus = wxWindow::FindFocus();
     if (!focus) return true;
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(focus); edit && (edit->IsMultiLine() || edit->HasFlag(wxTE_PROCESS_ENTER)))
-        return false;
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(focus))
+        if (edit->IsMultiLine() || edit->HasFlag(wxTE_PROCESS_ENTER)) return false;
     return !dynamic_cast<wxAnyButton*>(focus) && !dynamic_cast<CIconButton*>(focus) &&
            !dynamic_cast<wxListCtrl*>(focus) && !dynamic_cast<wxTreeCtrl*>(focus);
 }

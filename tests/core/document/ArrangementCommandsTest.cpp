@@ -283,7 +283,9 @@ TEST(CropCommand, IsGreyForAPictureTheDialogCannotOpen) {
     picture.xDensity = picture.yDensity = 150;
     test::WriteBytes(jpeg, test::EncodeJpeg(picture));
     const BoundDialogs crop = BoundDialogs().Set(Dialog::Crop, true);
-    const auto enabled = [&] { return ArrangementCommands::State(kCmdCrop, f.layout, f.app.preferences, crop).enabled; };
+    const auto enabled = [&] {
+        return ArrangementCommands::State(kCmdCrop, f.layout, f.app.preferences, crop).enabled;
+    };
     CImageObj* unread = f.AddImage(true, jpeg);
     EXPECT_FALSE(enabled()) << "no bitmap: the file was never read";
     unread->SetSelected(0);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -81,8 +80,9 @@ const std::vector<DialogRow>& SettingsDialogRows() {
 wxTextCtrl* FirstField(wxWindow* window) {
     for (wxWindow* child : window->GetChildren()) {
         // The dialog's own fields, not the edit inside a drop-down.
-        if (auto* edit = dynamic_cast<wxTextCtrl*>(child); edit && edit->GetId() > 0 && edit->IsShownOnScreen() &&
-                                                            edit->IsEnabled() && edit->IsEditable() && !edit->IsMultiLine())
+        auto* edit = dynamic_cast<wxTextCtrl*>(child);
+        if (edit && edit->GetId() > 0 && edit->IsShownOnScreen() && edit->IsEnabled() && edit->IsEditable() &&
+            !edit->IsMultiLine())
             return edit;
         if (wxTextCtrl* inner = FirstField(child)) return inner;
     }
@@ -98,17 +98,6 @@ void CollectButtons(wxWindow* window, std::vector<wxWindow*>& out) {
             out.push_back(child);
         CollectButtons(child, out);
     }
-}
-
-/// Pixels whose colour differs by more than a rounding step.
-int Differing(const wxImage& a, const wxImage& b) {
-    if (a.GetSize() != b.GetSize()) return a.GetWidth() * a.GetHeight();
-    int n = 0;
-    const unsigned char* p = a.GetData();
-    const unsigned char* q = b.GetData();
-    for (int i = 0, count = a.GetWidth() * a.GetHeight(); i < count; ++i, p += 3, q += 3)
-        n += std::abs(p[0] - q[0]) > 12 || std::abs(p[1] - q[1]) > 12 || std::abs(p[2] - q[2]) > 12;
-    return n;
 }
 
 class DialogKeysWindow : public RunningProgramTest {
@@ -240,28 +229,21 @@ TEST_F(DialogKeysWindow, EnterInTheGoToPageDialogShowsThatPageOrTheRange) {
     vx::LayoutPane* pane = CMainFrame::Get()->LayoutWindow()->RightPane();
     pane->Core().SetCurrentPage(0);
     const size_t before = hook->shown.size();
-    EXPECT_EQ(WithDialog(row,
-                         [&](wxDialog& d) {
-                             wxTextCtrl* edit = FirstField(&d);
-                             ASSERT_NE(edit, nullptr);
-                             ClickInto(edit);
-                             edit->SelectAll();
-                             Key('2');
-                             Key(WXK_RETURN);
-                         }),
-              std::optional<int>(wxID_OK));
+    // The page number typed into the field, then Enter.
+    const auto typeAndEnter = [&](int key) {
+        return WithDialog(row, [&](wxDialog& d) {
+            wxTextCtrl* edit = FirstField(&d);
+            ASSERT_NE(edit, nullptr);
+            ClickInto(edit);
+            edit->SelectAll();
+            Key(key);
+            Key(WXK_RETURN);
+        });
+    };
+    EXPECT_EQ(typeAndEnter('2'), std::optional<int>(wxID_OK));
     EXPECT_EQ(pane->GetCurrentPage(), 1);
     // Out of range: the range message, and the dialog stays.
-    EXPECT_EQ(WithDialog(row,
-                         [&](wxDialog& d) {
-                             wxTextCtrl* edit = FirstField(&d);
-                             ASSERT_NE(edit, nullptr);
-                             ClickInto(edit);
-                             edit->SelectAll();
-                             Key('0');
-                             Key(WXK_RETURN);
-                         }),
-              std::nullopt);
+    EXPECT_EQ(typeAndEnter('0'), std::nullopt);
     ASSERT_GT(hook->shown.size(), before);
     EXPECT_EQ(hook->shown.back().rfind("Der eingegebene Wert ist außerhalb des gültigen Bereiches.", 0), 0u)
         << hook->shown.back();
@@ -299,7 +281,7 @@ TEST_F(DialogKeysWindow, EveryButtonOfEverySettingsDialogAnswers) {
                 }
                 Repaint(&d);
                 const wxImage after = ScreenShot(d.GetScreenRect());
-                if (nested == dialogs && Differing(before, after) < 4)
+                if (nested == dialogs && vx::test::DifferingPixels(before, after) < 4)
                     silent.push_back(std::to_string(button->GetId()) + " \"" +
                                      std::string(button->GetLabel().utf8_str()) + "\"");
             }

@@ -78,7 +78,8 @@ protected:
         setup.prepare = [](const fs::path& root) {
             fs::create_directories(root / "user");
             std::ofstream(root / "user" / "VellicorEX_Preferences.ini", std::ios::binary)
-                << "User\r\n\tdefault\r\n\tinfoShow:true\r\n\tinfoOrigin:260,300\r\n\tscopeOrigin:300,520\r\n\tdone\r\n";
+                << "User\r\n\tdefault\r\n\tinfoShow:true\r\n\tinfoOrigin:260,300\r\n"
+                   "\tscopeOrigin:300,520\r\n\tdone\r\n";
         };
         StartRun(setup, wxSize(1000, 760));
     }
