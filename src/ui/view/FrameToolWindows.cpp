@@ -37,14 +37,8 @@ FrameToolWindows::FrameToolWindows(wxWindow* parent, CGPDialogBar* bar) : mParen
         mParent->Bind(wxEVT_UPDATE_UI, &FrameToolWindows::OnUpdateToggle, this, ToWxId(command));
     }
     // Whatever brought the frame to the front, its tool windows come back above it.
-    mParent->Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
-        if (event.GetActive()) KeepAboveFrame();
-        event.Skip();
-    });
-    mParent->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-        if (event.IsShown()) KeepAboveFrame();
-        event.Skip();
-    });
+    mParent->Bind(wxEVT_ACTIVATE, &FrameToolWindows::OnFrameActivate, this);
+    mParent->Bind(wxEVT_SHOW, &FrameToolWindows::OnFrameShow, this);
     // The windows go with the frame: their placement is stored while the preferences
     // still exist, and the preview's copy is freed while its picture store does.
     mParent->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
@@ -59,6 +53,8 @@ FrameToolWindows::~FrameToolWindows() {
             mParent->Unbind(wxEVT_MENU, &FrameToolWindows::OnToggle, this, ToWxId(command));
             mParent->Unbind(wxEVT_UPDATE_UI, &FrameToolWindows::OnUpdateToggle, this, ToWxId(command));
         }
+        mParent->Unbind(wxEVT_ACTIVATE, &FrameToolWindows::OnFrameActivate, this);
+        mParent->Unbind(wxEVT_SHOW, &FrameToolWindows::OnFrameShow, this);
     }
     CloseWindows();
 }
@@ -80,6 +76,16 @@ void FrameToolWindows::CloseWindows() {
 void FrameToolWindows::KeepAboveFrame() {
     RaiseWithoutFocus(mInfo.get());
     RaiseWithoutFocus(mPreview.get());
+}
+
+void FrameToolWindows::OnFrameActivate(wxActivateEvent& event) {
+    if (event.GetActive()) KeepAboveFrame();
+    event.Skip();
+}
+
+void FrameToolWindows::OnFrameShow(wxShowEvent& event) {
+    if (event.IsShown()) KeepAboveFrame();
+    event.Skip();
 }
 
 void FrameToolWindows::SetZoom(int32_t numerator, int32_t denominator) {

@@ -7,7 +7,9 @@
 #include "host/ToolWindows.h"
 
 class wxFrame;
+class wxActivateEvent;
 class wxCommandEvent;
+class wxShowEvent;
 class wxUpdateUIEvent;
 class wxWindowDestroyEvent;
 
@@ -56,6 +58,8 @@ private:
     void CreatePreviewWindow();
     void OnToggle(wxCommandEvent& event);
     void OnUpdateToggle(wxUpdateUIEvent& event);
+    void OnFrameActivate(wxActivateEvent& event);
+    void OnFrameShow(wxShowEvent& event);
     /// Stores the windows' placement and destroys them.
     void CloseWindows();
 
