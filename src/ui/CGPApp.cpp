@@ -369,6 +369,8 @@ void CGPApp::ShowMainFrame() {
     mFrame->Show(true);
     if (show == vx::kShowMinimized) mFrame->Iconize(true);
     mFrame->Raise();
+    // Tool windows shown by the preferences came before the frame: they stay above it.
+    if (mToolWindows) mToolWindows->KeepAboveFrame();
     if (mSplash) mSplash->Raise();
 }
 

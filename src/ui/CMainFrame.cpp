@@ -21,6 +21,7 @@
 #include "host/ApplicationState.h"
 #include "host/FatalError.h"
 #include "host/HostService.h"
+#include "host/ToolWindows.h"
 #include "model/CLayoutSetting.h"
 #include "model/PageGeometry.h"
 #include "platform/system/Folders.h"
@@ -42,6 +43,7 @@
 #include "ui/shell/ShellTexts.h"
 #include "ui/view/CGPDialogBar.h"
 #include "ui/view/CGPViewWindow.h"
+#include "ui/view/FrameToolWindows.h"
 #include "view/RulerCommand.h"
 
 namespace {
@@ -56,6 +58,11 @@ wxString Wx(const std::string& text) { return wxString::FromUTF8(text); }
 }  // namespace
 
 CMainFrame* CMainFrame::Get() { return gMainFrame; }
+
+void CMainFrame::Raise() {
+    wxDocParentFrame::Raise();
+    if (auto* tools = dynamic_cast<vx::FrameToolWindows*>(vx::HostService<vx::ToolWindows>())) tools->KeepAboveFrame();
+}
 
 CMainFrame::CMainFrame(vx::GPDocManager* manager, const wxPoint& pos, const wxSize& size)
     : wxDocParentFrame(manager, nullptr, wxID_ANY, Wx(vx::ShellTitle()), pos, size), mManager(manager) {

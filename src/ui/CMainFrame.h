@@ -37,6 +37,8 @@ public:
 
     /// The main window of the run, or null.
     static CMainFrame* Get();
+    /// Brings the frame to the front with its tool windows above it.
+    void Raise() override;
 
     /// What the colour-matched view records of the display and the default printer.
     vx::DisplayColorBlock* DisplayColours() const { return mDisplayColours.get(); }

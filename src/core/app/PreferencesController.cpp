@@ -159,6 +159,9 @@ int PreferencesController::Apply() {
     if (const int failed = Check()) return failed;
     const int32_t grid = Value(mGrid);
     mLayout.SetUnit(int16_t(mUnit));
+    // New layouts start as the default layout: they take the unit chosen here too.
+    if (ApplicationState* app = HostService<ApplicationState>(); app && mDocumentOpen)
+        app->DefaultLayoutSetting().SetUnit(int16_t(mUnit));
     mPreferences.unit = int16_t(mUnit);
     mPreferences.arrowKeyStep = Value(mArrowStep);
     mPreferences.startDocument = int16_t(mStartChoice);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "host/ApplicationState.h"
@@ -26,6 +27,7 @@
 #include "platform/gfx/CairoHandles.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Path.h"
+#include "platform/system/Paths.h"
 #include "platform/system/Ports.h"
 #include "platform/system/StringTable.h"
 #include "printing/BusyIndicator.h"
@@ -70,13 +72,26 @@ CropController::CropController(CLayoutSetting& layout, bool sameImage)
 
 CropController::~CropController() = default;
 
+bool CropController::Refuse(int stringId) {
+    mFailureId = stringId;
+    mFailureArgs.clear();
+    if (stringId == IDS_FILE_NOT_READABLE_REASON && mCurrent) mFailureArgs.push_back(PathText(mCurrent->GetFilePath()));
+    return false;
+}
+
 bool CropController::Fail() {
-    Messages().Show(IDS_NOT_ENOUGH_MEMORY, {}, Icon::Error, Buttons::Ok);
+    Messages().Show(mFailureId ? mFailureId : IDS_NOT_ENOUGH_MEMORY, mFailureArgs, Icon::Error, Buttons::Ok);
     return false;
 }
 
 bool CropController::Init(PixelRect previewArea) {
-    if (!Setup(previewArea) || !BuildPreview()) return Fail();
+    if (!Setup(previewArea)) return Fail();
+    try {
+        if (!BuildPreview()) return Fail();
+    } catch (const std::bad_alloc&) {
+        Refuse(IDS_NOT_ENOUGH_MEMORY);
+        return Fail();
+    }
     mTracker = std::make_unique<CCropTracker>(mPreviewImage, mSingleImage);
     mTracker->SetRect(mCropRect);
     mTracker->SetConstraints(this, mScaleX, mScaleY);
@@ -88,12 +103,14 @@ bool CropController::Init(PixelRect previewArea) {
 }
 
 bool CropController::Setup(PixelRect area) {
+    mCurrent = nullptr;
     CLayoutObj* current = mLayout.GetCurrentItem();
-    if (!current || current->GetKind() != kKindImage) return false;
+    if (!current || current->GetKind() != kKindImage) return Refuse(IDS_CROP_NO_PICTURE);
     mCurrent = static_cast<CImageObj*>(current);
-    if (!mCurrent->IsSaveFile() || !mCurrent->GetDescription()) return false;
+    // No working bitmap or description: the picture could not be read when it came.
+    if (!mCurrent->IsSaveFile() || !mCurrent->GetDescription()) return Refuse(IDS_FILE_NOT_READABLE_REASON);
     mCopyOwner = CloneLayoutObject(*mCurrent, &mLayout);
-    if (!mCopyOwner) return false;
+    if (!mCopyOwner) return Refuse(IDS_NOT_ENOUGH_MEMORY);
     mCopy = static_cast<CImageObj*>(mCopyOwner.get());
 
     mResolution = mCopy->GetCropRes();
@@ -101,7 +118,7 @@ bool CropController::Setup(PixelRect area) {
     mImageWidth = d.width;
     mImageHeight = d.height;
     if (ExchangesSides(mCopy->GetRotate())) std::swap(mImageWidth, mImageHeight);
-    if (mImageWidth <= 0 || mImageHeight <= 0) return false;
+    if (mImageWidth <= 0 || mImageHeight <= 0) return Refuse(IDS_FILE_NOT_READABLE_REASON);
     mAspect = double(mImageHeight) / mImageWidth;
 
     mPreviewArea = area;
@@ -176,7 +193,7 @@ bool CropController::BuildPreview() {
                int16_t(std::min(Height(mPreviewImage), int32_t(DibBuffer::kMaxSide))));
     mPreview = LoadPictureBuffer(*mCopy, kPictureModePreview, target);
     mCopy->SetCropOut(cropOut);
-    return mPreview != nullptr;
+    return mPreview != nullptr || Refuse(IDS_FILE_NOT_READABLE_REASON);
 }
 
 void CropController::DrawPreview(gfx::Canvas& canvas) const {

@@ -8,6 +8,7 @@
 #include "host/LayoutView.h"
 #include "imaging/DibBuffer.h"
 #include "model/LayoutTypes.h"
+#include "platform/system/MessageArgs.h"
 
 namespace vx {
 
@@ -41,8 +42,9 @@ public:
     CropController& operator=(const CropController&) = delete;
 
     /// The dialog's set-up on the current image item for a preview area (Setup, the
-    /// preview picture, the tracker and the edits). False after "Nicht genügend
-    /// Speicher." when there is no image, bitmap or preview: the dialog closes.
+    /// preview picture, the tracker and the edits). False after a message naming what
+    /// failed (no current picture, a picture without its bitmap or file, memory): the
+    /// dialog closes.
     bool Init(PixelRect previewArea);
     /// The geometry alone (no picture); Init runs it first.
     bool Setup(PixelRect previewArea);
@@ -112,9 +114,13 @@ private:
     void OnEditChanged(Axis axis);
     void WriteOwnEdit(Axis axis, int32_t value);
     void ApplyCrop(CImageObj& item, const LayoutRect& rect) const;
+    /// Keeps why the set-up failed; false.
+    bool Refuse(int stringId);
     bool Fail();
 
     CLayoutSetting& mLayout;
+    int mFailureId = 0;  // none: memory
+    Args mFailureArgs;
     CImageObj* mCurrent = nullptr;
     std::unique_ptr<CLayoutObj> mCopyOwner;
     CImageObj* mCopy = nullptr;

@@ -106,6 +106,12 @@ CImageObj* ReferenceImage(const CLayoutSetting& layout) {
     return nullptr;
 }
 
+bool CanCropReference(const CLayoutSetting& layout) {
+    const CImageObj* reference = ReferenceImage(layout);
+    if (!reference || !reference->IsSaveFile() || !reference->GetDescription()) return false;
+    return reference->GetDescription()->width > 0 && reference->GetDescription()->height > 0;
+}
+
 bool SelectionIsOneImage(const CLayoutSetting& layout, const CImageObj& reference) {
     for (const CLayoutObj* p = layout.GetFirstItem(); p; p = p->NextItem()) {
         if (!IsSelectedImage(p)) continue;
@@ -152,7 +158,7 @@ CommandState ArrangementCommands::State(int commandId, const CLayoutSetting* lay
         }
         case kCmdSnapToGrid: return Enabled(free, preferences.snapToGrid != 0);
         case kCmdUnsnapGrid: return Enabled(free, preferences.snapToGrid == 0);
-        case kCmdCrop: return Enabled(images >= 1 && dialogs.Has(Dialog::Crop));
+        case kCmdCrop: return Enabled(images >= 1 && dialogs.Has(Dialog::Crop) && CanCropReference(*layout));
         case kCmdTint: return Enabled(images >= 1 && dialogs.Has(Dialog::Tint));
         case kCmdCutLines: return Enabled(dialogs.Has(Dialog::CutLines));
         case kCmdColorMatchedView: return Enabled(images >= 1);
@@ -209,15 +215,21 @@ void ArrangementCommands::Crop() {
     CLayoutSetting* layout = mDoc.GetLayout();
     SettingsDialogs* dialogs = Dialogs();
     if (!layout || !dialogs) return;
-    const CImageObj* reference = ReadableReference(*layout);
+    CImageObj* reference = ReadableReference(*layout);
     if (!reference) return;
+    // The dialog works on the current item: the picture the command chose becomes it
+    // (a picture just added is selected without being current).
+    layout->SetCurrentItem(reference);
     dialogs->RunCrop(*layout, SelectionIsOneImage(*layout, *reference));
 }
 
 void ArrangementCommands::Tint() {
     CLayoutSetting* layout = mDoc.GetLayout();
     SettingsDialogs* dialogs = Dialogs();
-    if (!layout || !dialogs || !ReadableReference(*layout)) return;
+    if (!layout || !dialogs) return;
+    CImageObj* reference = ReadableReference(*layout);
+    if (!reference) return;
+    layout->SetCurrentItem(reference);
     dialogs->RunTint(*layout);
 }
 

@@ -62,6 +62,9 @@ CImageObj* ReferenceImage(const CLayoutSetting& layout);
 /// Whether every selected image shows the same file (compared exactly) with the same
 /// `mRotate` as reference.
 bool SelectionIsOneImage(const CLayoutSetting& layout, const CImageObj& reference);
+/// Whether the crop dialog can open on the reference image: it has its bitmap and a
+/// pixel size (the picture was read when it came).
+bool CanCropReference(const CLayoutSetting& layout);
 
 /// The layout-mode, grid, crop, tint, cut-line, stacking, sort and colour-matched view
 /// commands of one document. They work on the document's layout and the application's

@@ -262,6 +262,16 @@ void LayoutViewCore::OnWheel(int delta, bool ctrl) {
     Update();
 }
 
+void LayoutViewCore::OnSidewaysWheel(int delta) {
+    if (mSizes.total.x <= 0) return;
+    const int pixels = mWheel.ScrollSideways(delta);
+    if (pixels == 0) return;
+    SetScroll({mScroll.x + pixels, mScroll.y});
+    Invalidate();
+    ReadyStatus();
+    Update();
+}
+
 void LayoutViewCore::OnMouseMove(PixelPoint client) {
     if (!RulersShown()) return;
     mView.rulerPointer = ClientToDoc(CurrentViewport(), client);

@@ -83,6 +83,9 @@ public:
     void OnScroll(bool vertical, ScrollAction action, int trackPosition);
     /// A turn of the vertical wheel: scrolls, or with Ctrl zooms.
     void OnWheel(int delta, bool ctrl);
+    /// A turn of the horizontal wheel or a sideways swipe (positive: right): scrolls
+    /// sideways by the vertical wheel's step.
+    void OnSidewaysWheel(int delta);
     /// The pointer moved to a client point: the ruler marks follow it.
     void OnMouseMove(PixelPoint client);
 

@@ -183,14 +183,23 @@ LayoutRect VisiblePaperRect(const Viewport& v, LayoutPoint paper, ZoomRatio zoom
     return r;
 }
 
-int WheelAccumulator::Scroll(int delta) {
-    if ((delta > 0 && mScrollRest < 0) || (delta < 0 && mScrollRest > 0)) mScrollRest = 0;
-    mScrollRest += delta;
-    // A notch of 120 up scrolls 12 pixels up.
-    const int pixels = mScrollRest / (kWheelNotch / kScrollLine);
-    mScrollRest -= pixels * (kWheelNotch / kScrollLine);
-    return -pixels;
+namespace {
+
+// Whole pixels in the direction of the delta; a turn back drops the other direction's rest.
+int TakeWheelPixels(int& rest, int delta) {
+    if ((delta > 0 && rest < 0) || (delta < 0 && rest > 0)) rest = 0;
+    rest += delta;
+    // A notch of 120 scrolls 12 pixels.
+    const int pixels = rest / (kWheelNotch / kScrollLine);
+    rest -= pixels * (kWheelNotch / kScrollLine);
+    return pixels;
 }
+
+}  // namespace
+
+int WheelAccumulator::Scroll(int delta) { return -TakeWheelPixels(mScrollRest, delta); }
+
+int WheelAccumulator::ScrollSideways(int delta) { return TakeWheelPixels(mSidewaysRest, delta); }
 
 int WheelAccumulator::Zoom(int delta) {
     if ((delta > 0 && mZoomRest < 0) || (delta < 0 && mZoomRest > 0)) mZoomRest = 0;

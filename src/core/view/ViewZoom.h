@@ -97,11 +97,15 @@ class WheelAccumulator {
 public:
     /// Pixels to scroll down (negative: up) for a delta of the vertical wheel.
     int Scroll(int delta);
+    /// Pixels to scroll right (negative: left) for a delta of the horizontal wheel
+    /// (positive: right), at the vertical wheel's step.
+    int ScrollSideways(int delta);
     /// Zoom steps (positive: in) for a delta with Ctrl held.
     int Zoom(int delta);
 
 private:
     int mScrollRest = 0;
+    int mSidewaysRest = 0;
     int mZoomRest = 0;
 };
 

@@ -6,7 +6,6 @@ ColourSwatchButton::ColourSwatchButton(wxWindow* parent, wxWindowID id, const wx
                                        const wxPoint& pos, const wxSize& size)
     : wxButton(parent, id, wxString(), pos, size, wxBU_EXACTFIT), mColour(colour), mChooser(std::move(chooser)) {
     UpdateSwatch();
-    Bind(wxEVT_BUTTON, &ColourSwatchButton::OnPressed, this);
 }
 
 void ColourSwatchButton::SetColour(const wxColour& colour) {
@@ -28,11 +27,13 @@ void ColourSwatchButton::UpdateSwatch() {
     SetBitmap(swatch);
 }
 
-void ColourSwatchButton::OnPressed(wxCommandEvent& event) {
-    if (mChooser) {
+bool ColourSwatchButton::TryBefore(wxEvent& event) {
+    // Before every handler of the click, whenever and wherever it was bound: each of
+    // them reads the colour just chosen.
+    if (event.GetEventType() == wxEVT_BUTTON && event.GetEventObject() == this && mChooser) {
         const std::optional<wxColour> chosen = mChooser(this, mColour);
-        if (!chosen) return;  // cancelled: the colour stays and nobody is told
+        if (!chosen) return true;  // cancelled: the colour stays and nobody is told
         SetColour(*chosen);
     }
-    event.Skip();  // the dialog reads the new colour
+    return wxButton::TryBefore(event);
 }

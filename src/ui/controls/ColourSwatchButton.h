@@ -16,8 +16,10 @@ public:
     const wxColour& GetColour() const { return mColour; }
     void SetColour(const wxColour& colour);
 
+protected:
+    bool TryBefore(wxEvent& event) override;
+
 private:
-    void OnPressed(wxCommandEvent& event);
     void UpdateSwatch();
 
     wxColour mColour;

@@ -8,6 +8,7 @@
 #include "host/FatalError.h"
 #include "model/CLayoutSetting.h"
 #include "ui/dialogs/CropDialogTexts.h"
+#include "ui/dialogs/DialogSupport.h"
 #include "ui/document/WxSettingsDialogs.h"
 
 namespace vx {
@@ -28,7 +29,7 @@ CAutoRotateDlg::CAutoRotateDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, Te
         mRadios[i]->Bind(wxEVT_RADIOBUTTON, [this, i](wxCommandEvent&) { mChecked = i; });
     }
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, Text(1)));
+    buttons->AddButton(vx::dialog_support::DefaultOkButton(this, Text(1)));
     buttons->AddButton(new wxButton(this, wxID_CANCEL, Text(2)));
     buttons->Realize();
     auto* top = new wxBoxSizer(wxVERTICAL);

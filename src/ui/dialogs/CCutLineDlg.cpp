@@ -68,7 +68,7 @@ CCutLineDlg::CCutLineDlg(wxWindow* parent, CutLineController& controller, vx::Un
     top->Add(colour, 0, wxLEFT | wxTOP, 10);
 
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
+    buttons->AddButton(vx::dialog_support::DefaultOkButton(this, "OK"));
     buttons->AddButton(new wxButton(this, wxID_CANCEL, "Abbrechen"));
     buttons->Realize();
     top->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);

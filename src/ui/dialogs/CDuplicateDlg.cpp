@@ -9,6 +9,7 @@
 #include "host/FatalError.h"
 #include "ui/controls/CNumEdit.h"
 #include "ui/dialogs/CropDialogTexts.h"
+#include "ui/dialogs/DialogSupport.h"
 #include "ui/document/WxSettingsDialogs.h"
 
 namespace vx {
@@ -27,8 +28,7 @@ CDuplicateDlg::CDuplicateDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, Text
     mCount->SetParams(0, DuplicateController::kMaximum, true, 0, DuplicateController::kTextLimit);
     row->Add(mCount, 0, wxALIGN_CENTER_VERTICAL);
     auto* buttons = new wxStdDialogButtonSizer();
-    auto* ok = new wxButton(this, wxID_OK, Text(1));
-    ok->SetDefault();
+    auto* ok = dialog_support::DefaultOkButton(this, Text(1));
     buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, Text(2)));
     buttons->Realize();

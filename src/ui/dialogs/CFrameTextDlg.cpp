@@ -116,7 +116,7 @@ void CFrameTextDlg::Finish(wxSizer* own, const wxString& displayTitle, const wxS
     sample->Add(mSample);
 
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
+    buttons->AddButton(vx::dialog_support::DefaultOkButton(this, "OK"));
     buttons->AddButton(new wxButton(this, wxID_CANCEL, "Abbrechen"));
     buttons->Realize();
 

@@ -91,7 +91,7 @@ CHeaderFooterDlg::CHeaderFooterDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY
     font->Add(grid, 0, wxALL, 4);
 
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
+    buttons->AddButton(vx::dialog_support::DefaultOkButton(this, "OK"));
     buttons->AddButton(new wxButton(this, wxID_CANCEL, "Abbrechen"));
     buttons->Realize();
     auto* areas = new wxBoxSizer(wxHORIZONTAL);

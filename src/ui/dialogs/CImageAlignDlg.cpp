@@ -77,7 +77,7 @@ CImageAlignDlg::CImageAlignDlg(wxWindow* parent, UndoStore& undo)
     row->Add(radioRow(row->GetStaticBox(), kRowRadios));
 
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
+    buttons->AddButton(vx::dialog_support::DefaultOkButton(this, "OK"));
     buttons->AddButton(new wxButton(this, wxID_CANCEL, "Abbrechen"));
     buttons->Realize();
 

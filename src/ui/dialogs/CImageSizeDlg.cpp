@@ -13,6 +13,7 @@
 #include "platform/system/StringTable.h"
 #include "ui/dialogs/CImageFramePage.h"
 #include "ui/dialogs/CImageSizePage.h"
+#include "ui/dialogs/DialogSupport.h"
 #include "ui/document/WxSettingsDialogs.h"
 
 using namespace vx::dialogs;
@@ -31,7 +32,7 @@ CImageSizeDlg::CImageSizeDlg(wxWindow* parent, ImageSizeController& controller, 
     mTabs->AddPage(mFramePage, wxString::FromUTF8(vx::LoadString(vx::IDS_IMAGE_FRAME_TAB)));
     top->Add(mTabs, 1, wxEXPAND | wxALL, 8);
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
+    buttons->AddButton(vx::dialog_support::DefaultOkButton(this, "OK"));
     buttons->AddButton(new wxButton(this, wxID_CANCEL, "Abbrechen"));
     buttons->Realize();
     top->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);

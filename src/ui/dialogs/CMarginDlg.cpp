@@ -61,7 +61,7 @@ CMarginDlg::CMarginDlg(wxWindow* parent, UndoStore& undo)
     frame->Add(grid, 0, wxALL, 8);
 
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
+    buttons->AddButton(vx::dialog_support::DefaultOkButton(this, "OK"));
     buttons->AddButton(new wxButton(this, wxID_CANCEL, "Abbrechen"));
     buttons->Realize();
     auto* top = new wxBoxSizer(wxVERTICAL);

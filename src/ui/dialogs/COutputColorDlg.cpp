@@ -8,6 +8,7 @@
 
 #include "model/CLayoutSetting.h"
 #include "printing/CPrinterManager.h"
+#include "ui/dialogs/DialogSupport.h"
 #include "ui/dialogs/DialogTexts.h"
 #include "ui/document/WxSettingsDialogs.h"
 
@@ -55,7 +56,7 @@ COutputColorDlg::COutputColorDlg(wxWindow* parent, CLayoutSetting& layout, CPrin
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 4);
+    buttons->Add(dialog_support::DefaultOkButton(this), 0, wxALL, 4);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Abbrechen"), 0, wxALL, 4);
     outer->Add(buttons, 0, wxEXPAND | wxALL, 4);
 

@@ -22,6 +22,7 @@
 #include "platform/system/Folders.h"
 #include "platform/system/StringTable.h"
 #include "ui/controls/CNumEdit.h"
+#include "ui/dialogs/DialogSupport.h"
 #include "ui/document/WxSettingsDialogs.h"
 
 namespace vx {
@@ -67,10 +68,9 @@ CPreferencesDlg::CPreferencesDlg(wxWindow* parent, AppPreferences& preferences, 
     mTabs->AddPage(mPrinter, Wx(LoadString(kDirectPrintTab)));
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* ok = new wxButton(this, wxID_OK, "OK");
+    auto* ok = dialog_support::DefaultOkButton(this);
     buttons->Add(ok);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Abbrechen"), 0, wxLEFT, 6);
-    ok->SetDefault();
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(mTabs, 1, wxEXPAND | wxALL, 8);
     column->Add(buttons, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);

@@ -94,7 +94,7 @@ CPrintPresetDlg::CPrintPresetDlg(wxWindow* parent, CPrinterManager& manager, CLa
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    buttons->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 4);
+    buttons->Add(dialog_support::DefaultOkButton(this), 0, wxALL, 4);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Abbrechen"), 0, wxALL, 4);
     outer->Add(buttons, 0, wxEXPAND | wxALL, 4);
     SetSizerAndFit(outer);

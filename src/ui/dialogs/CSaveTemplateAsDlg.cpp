@@ -53,12 +53,11 @@ CSaveTemplateAsDlg::CSaveTemplateAsDlg(wxWindow* parent, SaveTemplateAsControlle
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    auto* ok = new wxButton(this, wxID_OK, DialogText(kResourceId, 1));
+    auto* ok = dialog_support::DefaultOkButton(this, DialogText(kResourceId, 1));
     buttons->Add(ok, 0, wxRIGHT, 8);
     buttons->Add(new wxButton(this, wxID_CANCEL, DialogText(kResourceId, 2)));
     top->Add(buttons, 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(top);
-    ok->SetDefault();
 
     mName->SetValue(Text(mController.InitialName()));
     mNote->SetValue(Text(mController.InitialNote()));

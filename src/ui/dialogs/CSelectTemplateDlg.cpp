@@ -15,6 +15,7 @@
 #include "templates/TemplateFolders.h"
 #include "templates/UserCategories.h"
 #include "ui/controls/ControlUtilities.h"
+#include "ui/dialogs/DialogSupport.h"
 #include "ui/dialogs/TemplateListControls.h"
 #include "ui/dialogs/TemplatePages.h"
 #include "ui/document/WxSettingsDialogs.h"
@@ -90,7 +91,7 @@ void CSelectTemplateDlg::Build() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    mOk = new wxButton(this, wxID_OK, U(LoadString(IDS_CHOOSE_TEMPLATE_OPEN)));
+    mOk = dialog_support::DefaultOkButton(this, U(LoadString(IDS_CHOOSE_TEMPLATE_OPEN)));
     buttons->Add(mOk, 0, wxRIGHT, 8);
     buttons->Add(new wxButton(this, wxID_CANCEL, wxString::FromUTF8("Abbrechen")));
     top->Add(buttons, 0, wxEXPAND | wxALL, 8);

@@ -8,6 +8,7 @@
 
 #include "host/FatalError.h"
 #include "ui/dialogs/CropDialogTexts.h"
+#include "ui/dialogs/DialogSupport.h"
 #include "ui/document/WxSettingsDialogs.h"
 
 namespace vx {
@@ -59,7 +60,7 @@ CTintDlg::CTintDlg(wxWindow* parent, CLayoutSetting& layout)
     }
     top->Add(grid, 0, wxEXPAND | wxALL, 14);
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, Text(1)));
+    buttons->AddButton(vx::dialog_support::DefaultOkButton(this, Text(1)));
     buttons->AddButton(new wxButton(this, wxID_CANCEL, Text(2)));
     buttons->Realize();
     top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);

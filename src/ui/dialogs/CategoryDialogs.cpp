@@ -24,12 +24,11 @@ CAddCategoryDlg::CAddCategoryDlg(wxWindow* parent, const std::vector<std::string
     top->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();
-    auto* ok = new wxButton(this, wxID_OK, DialogText(kResourceId, 1));
+    auto* ok = dialog_support::DefaultOkButton(this, DialogText(kResourceId, 1));
     buttons->Add(ok, 0, wxRIGHT, 8);
     buttons->Add(new wxButton(this, wxID_CANCEL, DialogText(kResourceId, 2)));
     top->Add(buttons, 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(top);
-    ok->SetDefault();
     ok->Bind(wxEVT_BUTTON, Guarded<wxCommandEvent>([this](wxCommandEvent& e) { OnOK(e); }));
     mEdit->SetFocus();
 }

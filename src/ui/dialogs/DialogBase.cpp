@@ -54,7 +54,7 @@ SettingsDialog::SettingsDialog(wxWindow* parent, const wxString& title)
 wxSizer* SettingsDialog::MakeButtons() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->AddStretchSpacer();
-    row->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALL, 4);
+    row->Add(dialog_support::DefaultOkButton(this), 0, wxALL, 4);
     row->Add(new wxButton(this, wxID_CANCEL, "Abbrechen"), 0, wxALL, 4);
     return row;
 }

@@ -2,17 +2,35 @@
 
 #include <vector>
 
+#include <wx/button.h>
 #include <wx/ctrlsub.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 
 #include "dialogs/ImageAlignController.h"
 #include "host/ApplicationState.h"
 #include "host/DocumentServices.h"
 #include "host/HostService.h"
 #include "model/UndoStore.h"
+#include "ui/controls/CIconButton.h"
 #include "ui/controls/CNumEdit.h"
 
 namespace vx::dialog_support {
+namespace {
+
+// Enter belongs to the control with the focus when it has a use of its own for it: a
+// button presses itself, a text of several lines breaks the line, a list opens its entry.
+bool EnterMeansOk() {
+    wxWindow* focus = wxWindow::FindFocus();
+    if (!focus) return true;
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(focus))
+        if (edit->IsMultiLine() || edit->HasFlag(wxTE_PROCESS_ENTER)) return false;
+    return !dynamic_cast<wxAnyButton*>(focus) && !dynamic_cast<CIconButton*>(focus) &&
+           !dynamic_cast<wxListCtrl*>(focus) && !dynamic_cast<wxTreeCtrl*>(focus);
+}
+
+}  // namespace
 
 UndoStore& Undo() {
     if (ApplicationState* app = HostService<ApplicationState>()) return app->GetUndoStore();
@@ -34,6 +52,24 @@ ColourSwatchButton::Chooser SharedColourChooser() {
         if (!chosen) return std::nullopt;
         return ToWx(*chosen);
     };
+}
+
+wxButton* DefaultOkButton(wxWindow* dialog, const wxString& label) {
+    auto* ok = new wxButton(dialog, wxID_OK, label);
+    ok->SetDefault();
+    // The toolkit's fields leave Enter to themselves: the dialog presses OK for them.
+    dialog->Bind(wxEVT_CHAR_HOOK, [ok](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key != WXK_RETURN && key != WXK_NUMPAD_ENTER) || event.HasAnyModifiers() || !EnterMeansOk()) {
+            event.Skip();
+            return;
+        }
+        if (!ok->IsEnabled() || !ok->IsShown()) return;
+        wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+        press.SetEventObject(ok);
+        ok->ProcessWindowEvent(press);
+    });
+    return ok;
 }
 
 void SetFieldRange(CNumEdit& edit, const dialogs::FieldRange& range, int unit) {

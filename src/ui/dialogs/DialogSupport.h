@@ -8,6 +8,7 @@
 #include "ui/controls/ColourSwatchButton.h"
 
 class CNumEdit;
+class wxButton;
 class wxComboBox;
 class wxItemContainer;
 class wxTextCtrl;
@@ -35,6 +36,8 @@ inline std::string Utf8(const wxString& text) { return text.utf8_string(); }
 void SetFieldRange(CNumEdit& edit, const dialogs::FieldRange& range, int unit);
 /// Focuses the edit and selects its whole text.
 void FocusAndSelect(wxTextCtrl& edit);
+/// The OK button, made the dialog's default: Enter in a field presses it.
+wxButton* DefaultOkButton(wxWindow* dialog, const wxString& label = "OK");
 /// Replaces the entries of a list.
 void FillEntries(wxItemContainer& list, const std::vector<std::string>& texts);
 

@@ -14,6 +14,7 @@
 #include "document/LayoutDocument.h"
 #include "platform/system/Paths.h"
 #include "platform/system/StringTable.h"
+#include "ui/dialogs/DialogSupport.h"
 #include "ui/document/FileDialogs.h"
 #include "ui/document/GPDocument.h"
 
@@ -36,7 +37,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, wxString::Fr
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(top, 0, wxEXPAND);
     outer->Add(text, 1, wxEXPAND | wxLEFT | wxRIGHT, 12);
-    outer->Add(new wxButton(this, wxID_OK, "OK"), 0, wxALIGN_RIGHT | wxALL, 12);
+    outer->Add(dialog_support::DefaultOkButton(this), 0, wxALIGN_RIGHT | wxALL, 12);
     SetSizerAndFit(outer);
     CentreOnParent();
 }

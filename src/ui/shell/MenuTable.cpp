@@ -92,8 +92,13 @@ wxMenu* BuildMenu(int menuId) {
 }
 
 std::string CommandLabel(int command) {
-    for (const MenuEntry& e : kEntries) {
-        if (e.menu != kMainMenu || e.command != command) continue;
+    // The recent files' entries are made at run time: their submenu names them.
+    const bool recent = command >= kCmdOpenLast && command < kCmdOpenLast + kRecentFileCommands;
+    for (size_t i = 0; i < std::size(kEntries); ++i) {
+        const MenuEntry& e = kEntries[i];
+        if (e.menu != kMainMenu) continue;
+        const bool emptySubMenu = e.command == 0 && (i + 1 == std::size(kEntries) || kEntries[i + 1].depth <= e.depth);
+        if (recent ? !emptySubMenu : e.command != command) continue;
         std::string text = e.text;
         if (const size_t tab = text.find('\t'); tab != std::string::npos) text.erase(tab);
         if (const size_t mnemonic = text.find("(&"); mnemonic != std::string::npos) text.erase(mnemonic, 4);

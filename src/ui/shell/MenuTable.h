@@ -17,6 +17,8 @@ struct MenuEntry {
 
 inline constexpr int kMainMenu = 128;
 inline constexpr int kSeparator = -1;
+/// The recent files take the commands from the first one (57616) on.
+inline constexpr int kRecentFileCommands = 16;
 
 std::span<const MenuEntry> MenuEntries();
 
@@ -27,8 +29,8 @@ bool IsCheckCommand(int command);
 wxMenuBar* BuildMenuBar();
 /// A context menu (201 to 206) as one popup menu; null for an unknown id.
 wxMenu* BuildMenu(int menuId);
-/// A command's main-menu text without mnemonic, dots and accelerator (tooltips); empty
-/// for a command the main menu does not hold.
+/// A command's main-menu text without mnemonic, dots and accelerator (tooltips); for a
+/// recent file the text of their submenu; empty for a command the main menu does not hold.
 std::string CommandLabel(int command);
 /// The submenu of the main menu with this text as the table has it, or null.
 wxMenu* FindSubMenu(wxMenuBar* bar, const char* text);

@@ -6,6 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/utils.h>
 
+#include "document/ArrangementCommands.h"
 #include "host/HostService.h"
 #include "host/Shell.h"
 #include "ui/CGPApp.h"
@@ -201,7 +202,7 @@ void CGPViewWindow::OnScrollWin(wxScrollWinEvent& event) {
 
 void CGPViewWindow::OnWheel(wxMouseEvent& event) {
     if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL) {
-        event.Skip();
+        GuardedHandler([&] { mCore.OnSidewaysWheel(event.GetWheelRotation()); });
         return;
     }
     GuardedHandler([&] { mCore.OnWheel(event.GetWheelRotation(), event.ControlDown()); });
@@ -419,6 +420,11 @@ std::vector<wxAcceleratorEntry> LayoutViewAccelerators() {
     return {
         {wxACCEL_CTRL, WXK_NUMPAD_ADD, ToWxId(kCmdViewZoomIn)},
         {wxACCEL_CTRL, WXK_NUMPAD_SUBTRACT, ToWxId(kCmdViewZoomOut)},
+        // The toolkit's menu shortcuts miss a shifted bracket, which arrives as a brace.
+        {wxACCEL_CTRL | wxACCEL_SHIFT, ']', ToWxId(kCmdStackToFront)},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, '}', ToWxId(kCmdStackToFront)},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, '[', ToWxId(kCmdStackToBack)},
+        {wxACCEL_CTRL | wxACCEL_SHIFT, '{', ToWxId(kCmdStackToBack)},
     };
 }
 

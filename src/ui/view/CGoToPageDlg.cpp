@@ -6,6 +6,7 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include "ui/dialogs/DialogSupport.h"
 #include "ui/view/CGPViewWindow.h"
 
 namespace vx {
@@ -21,7 +22,7 @@ CGoToPageDlg::CGoToPageDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, wxStri
     row->Add(mCount, 0, wxALIGN_CENTER_VERTICAL);
 
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, "OK"));
+    buttons->AddButton(vx::dialog_support::DefaultOkButton(this, "OK"));
     buttons->AddButton(new wxButton(this, wxID_CANCEL, "Abbrechen"));
     buttons->Realize();
 

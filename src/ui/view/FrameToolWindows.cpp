@@ -1,5 +1,6 @@
 #include "ui/view/FrameToolWindows.h"
 
+#include <gtk/gtk.h>
 #include <wx/frame.h>
 
 #include "app/ApplicationCommands.h"
@@ -20,6 +21,13 @@ AppPreferences* Preferences() {
     return app ? &app->Preferences() : nullptr;
 }
 
+// Restacks only: the toolkit's own raise would also give the window the focus.
+void RaiseWithoutFocus(wxWindow* window) {
+    if (!window || !window->IsShown()) return;
+    GtkWidget* widget = static_cast<GtkWidget*>(window->GetHandle());
+    if (GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr) gdk_window_raise(gdk);
+}
+
 }  // namespace
 
 FrameToolWindows::FrameToolWindows(wxWindow* parent, CGPDialogBar* bar) : mParent(parent), mBar(bar) {
@@ -29,6 +37,9 @@ FrameToolWindows::FrameToolWindows(wxWindow* parent, CGPDialogBar* bar) : mParen
         mParent->Bind(wxEVT_MENU, &FrameToolWindows::OnToggle, this, ToWxId(command));
         mParent->Bind(wxEVT_UPDATE_UI, &FrameToolWindows::OnUpdateToggle, this, ToWxId(command));
     }
+    // Whatever brought the frame to the front, its tool windows come back above it.
+    mParent->Bind(wxEVT_ACTIVATE, &FrameToolWindows::OnFrameActivate, this);
+    mParent->Bind(wxEVT_SHOW, &FrameToolWindows::OnFrameShow, this);
     // The windows go with the frame: their placement is stored while the preferences
     // still exist, and the preview's copy is freed while its picture store does.
     mParent->Bind(wxEVT_DESTROY, &FrameToolWindows::OnParentDestroyed, this);
@@ -45,6 +56,8 @@ FrameToolWindows::~FrameToolWindows() {
             mParent->Unbind(wxEVT_MENU, &FrameToolWindows::OnToggle, this, ToWxId(command));
             mParent->Unbind(wxEVT_UPDATE_UI, &FrameToolWindows::OnUpdateToggle, this, ToWxId(command));
         }
+        mParent->Unbind(wxEVT_ACTIVATE, &FrameToolWindows::OnFrameActivate, this);
+        mParent->Unbind(wxEVT_SHOW, &FrameToolWindows::OnFrameShow, this);
         // The frame may outlive this object.
         mParent->Unbind(wxEVT_DESTROY, &FrameToolWindows::OnParentDestroyed, this);
     }
@@ -63,6 +76,21 @@ void FrameToolWindows::CloseWindows() {
         mPreview->Destroy();
         mPreview = nullptr;
     }
+}
+
+void FrameToolWindows::KeepAboveFrame() {
+    RaiseWithoutFocus(mInfo.get());
+    RaiseWithoutFocus(mPreview.get());
+}
+
+void FrameToolWindows::OnFrameActivate(wxActivateEvent& event) {
+    if (event.GetActive()) KeepAboveFrame();
+    event.Skip();
+}
+
+void FrameToolWindows::OnFrameShow(wxShowEvent& event) {
+    if (event.IsShown()) KeepAboveFrame();
+    event.Skip();
 }
 
 void FrameToolWindows::SetZoom(int32_t numerator, int32_t denominator) {

@@ -7,7 +7,9 @@
 #include "host/ToolWindows.h"
 
 class wxFrame;
+class wxActivateEvent;
 class wxCommandEvent;
+class wxShowEvent;
 class wxUpdateUIEvent;
 class wxWindowDestroyEvent;
 
@@ -45,6 +47,9 @@ public:
     /// The menu toggles: the flag is inverted and the window follows it.
     void ToggleImageInfo();
     void ToggleImagePreview();
+    /// Puts the shown information and preview windows above the frame again, as tool
+    /// windows of it, without taking the focus: after the frame was raised.
+    void KeepAboveFrame();
     CImageInfoWnd* InfoWindow() const { return mInfo.get(); }
     CImagePreviewDlg* PreviewWindow() const { return mPreview.get(); }
 
@@ -54,6 +59,8 @@ private:
     void OnToggle(wxCommandEvent& event);
     void OnUpdateToggle(wxUpdateUIEvent& event);
     void OnParentDestroyed(wxWindowDestroyEvent& event);
+    void OnFrameActivate(wxActivateEvent& event);
+    void OnFrameShow(wxShowEvent& event);
     /// Stores the windows' placement and destroys them.
     void CloseWindows();
 

@@ -3,6 +3,7 @@
 #include "app/PreferencesController.h"
 #include "host/ApplicationState.h"
 #include "model/CLayoutSetting.h"
+#include "support/RecordingApplicationState.h"
 #include "support/RecordingPorts.h"
 
 namespace vx {
@@ -148,6 +149,22 @@ TEST_F(PreferencesControllerTest, WithoutADocumentOkWritesTheDefaultLayoutsUnit)
     c.SetUnit(2);
     EXPECT_EQ(c.Apply(), 0);
     EXPECT_EQ(defaults.GetUnit(), 2);
+}
+
+TEST_F(PreferencesControllerTest, WithADocumentOkWritesItsUnitAndTheDefaultLayoutsForNewOnes) {
+    test::InstalledApplicationState app;
+    app.defaults.SetUnit(1);
+    layout.SetUnit(1);
+    {
+        PreferencesController c = Make();
+        c.SetUnit(2);
+    }
+    EXPECT_EQ(app.defaults.GetUnit(), 1) << "cancelled";
+    PreferencesController c = Make();
+    c.SetUnit(2);
+    EXPECT_EQ(c.Apply(), 0);
+    EXPECT_EQ(layout.GetUnit(), 2);
+    EXPECT_EQ(app.defaults.GetUnit(), 2);
 }
 
 TEST_F(PreferencesControllerTest, ModelTextAndIconFollowTheChosenPrinter) {

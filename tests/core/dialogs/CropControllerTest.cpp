@@ -292,5 +292,40 @@ TEST(CropController, AnExtremePictureGetsAPreviewSideOfAtLeastOnePixel) {
     }
 }
 
+TEST(CropController, AFailedSetUpNamesWhatIsWrong) {
+    CropFixture f;
+    CImageObj* read = f.Add("a.jpg");
+    CImageObj* unread = f.t.Add(1000, 800);
+    unread->SetFilePath(f.root.Path() / "b.jpg");
+    unread->SetSelected(1);
+    struct Case {
+        const char* what;
+        CLayoutObj* current;
+        int message;
+        std::string argument;
+    };
+    const Case cases[] = {
+        {"nothing current", nullptr, IDS_CROP_NO_PICTURE, ""},
+        {"a picture never read", unread, IDS_FILE_NOT_READABLE_REASON, (f.root.Path() / "b.jpg").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.messages.shown.clear();
+        f.layout.SetCurrentItem(c.current);
+        CropController crop(f.layout, true);
+        EXPECT_FALSE(crop.Init(CropFixture::kArea));
+        ASSERT_EQ(f.messages.Ids(), std::vector<int>{c.message});
+        EXPECT_EQ(f.messages.shown[0].icon, Icon::Error);
+        if (!c.argument.empty()) {
+            EXPECT_EQ(f.messages.shown[0].args, (Args{c.argument}));
+        }
+    }
+    f.messages.shown.clear();
+    f.layout.SetCurrentItem(read);
+    CropController crop(f.layout, true);
+    EXPECT_TRUE(crop.Init(CropFixture::kArea));
+    EXPECT_TRUE(f.messages.shown.empty());
+}
+
 }  // namespace
 }  // namespace vx

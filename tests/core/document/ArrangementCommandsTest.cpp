@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "SettingCommandsFixture.h"
+#include "../imaging/JpegFixtures.h"
+#include "model/ImageAdding.h"
 #include "model/CLineObj.h"
 #include "platform/system/StringTable.h"
 
@@ -39,7 +41,7 @@ TEST(SettingCommandStates, FollowTheLayoutThePreferencesAndTheBoundDialogs) {
     const auto image = [](CommandFixture& f, AppPreferences&, BoundDialogs&) { f.AddImage(true); };
     const auto stacking = std::vector<int>{32915, 32916, 32917, 32918};
     const auto sorting = std::vector<int>{32903, 32904, 32905, 32906, 32907, 32908, 32910, 32911, 32921};
-    const auto needImage = std::vector<int>{33101, 33600, 33002, 33103, 33100, 33104, 33601};
+    const auto needImage = std::vector<int>{33600, 33002, 33103, 33100, 33104, 33601};
     const std::vector<Case> cases = {
         // Layout mode.
         {"automatic layout", image, {32900}, true, true},
@@ -271,6 +273,26 @@ TEST(CropCommand, TellsTheDialogWhetherTheSelectionIsOnePicture) {
     }
 }
 
+TEST(CropCommand, IsGreyForAPictureTheDialogCannotOpen) {
+    CommandFixture f;
+    const fs::path jpeg = f.root.Path() / "read.jpg";
+    test::JpegFixture picture;
+    picture.width = 1200;
+    picture.height = 800;
+    picture.densityUnit = 1;
+    picture.xDensity = picture.yDensity = 150;
+    test::WriteBytes(jpeg, test::EncodeJpeg(picture));
+    const BoundDialogs crop = BoundDialogs().Set(Dialog::Crop, true);
+    const auto enabled = [&] {
+        return ArrangementCommands::State(kCmdCrop, f.layout, f.app.preferences, crop).enabled;
+    };
+    CImageObj* unread = f.AddImage(true, jpeg);
+    EXPECT_FALSE(enabled()) << "no bitmap: the file was never read";
+    unread->SetSelected(0);
+    ASSERT_EQ(AddImageFilesToLayout(f.layout, jpeg, f.undo), kAddDone);
+    EXPECT_TRUE(enabled()) << "a picture read as it came, selected without being current";
+}
+
 TEST(CropAndTintCommands, AMissingFileStopsThemWithOneMessage) {
     for (int command : {kCmdCrop, kCmdTint}) {
         SCOPED_TRACE(command);
@@ -295,6 +317,12 @@ TEST(CropAndTintCommands, TheReferenceIsTheCurrentSelectedImageElseTheFirstSelec
     EXPECT_TRUE(f.messages.shown.empty());
     ASSERT_EQ(f.dialogs.runs.size(), 1u);
     EXPECT_EQ(f.dialogs.runs[0].dialog, Dialog::Tint);
+    EXPECT_EQ(f.layout->GetCurrentItem(), first) << "the dialog works on the current item";
+    f.layout->SetCurrentItem(nullptr);
+    f.arrangement.OnCommand(kCmdCrop);
+    ASSERT_EQ(f.dialogs.runs.size(), 2u);
+    EXPECT_EQ(f.layout->GetCurrentItem(), first);
+    f.dialogs.runs.pop_back();
 
     f.layout->SetCurrentItem(second);
     f.arrangement.OnCommand(kCmdCrop);

@@ -92,6 +92,25 @@ TEST_F(ViewCoreTest, WheelScrollsTwelvePixelsANotchAndZoomsWithCtrl) {
     EXPECT_EQ(Zoom(), (ZoomRatio{1, 1}));
 }
 
+TEST_F(ViewCoreTest, SidewaysWheelScrollsHorizontallyWithinTheRange) {
+    t.layout.SetPaper({12000, 10000});
+    core.SetZoom(1, 1);
+    core.ScrollTo({100, 50});
+    const int paints = window.paints;
+    core.OnSidewaysWheel(-120);
+    EXPECT_EQ(core.ScrollPosition(), (PixelPoint{88, 50}));
+    EXPECT_GT(window.paints, paints);
+    for (int i = 0; i < 15; ++i) core.OnSidewaysWheel(8);
+    EXPECT_EQ(core.ScrollPosition(), (PixelPoint{100, 50}));
+    core.ScrollTo({0, 50});
+    core.OnSidewaysWheel(-120);
+    EXPECT_EQ(core.ScrollPosition().x, 0);
+    core.OnScroll(false, ScrollAction::Track, 999999);
+    const int end = core.ScrollPosition().x;
+    core.OnSidewaysWheel(120);
+    EXPECT_EQ(core.ScrollPosition().x, end);
+}
+
 TEST_F(ViewCoreTest, ScrollBarActionsMoveByLinesAndHalfPages) {
     t.layout.SetPaper({12000, 10000});
     core.SetZoom(1, 1);

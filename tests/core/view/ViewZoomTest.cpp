@@ -146,5 +146,19 @@ TEST(Wheel, NotchesAndSmoothDeltasScrollTwelvePixelsAPer120) {
     EXPECT_EQ(wheel.Zoom(-240), -2);
 }
 
+TEST(Wheel, SidewaysTurnsScrollByTheSameStepAndKeepTheirOwnRest) {
+    WheelAccumulator wheel;
+    EXPECT_EQ(wheel.ScrollSideways(120), 12) << "right";
+    EXPECT_EQ(wheel.ScrollSideways(-120), -12) << "left";
+    // A swipe's small parts add up; the vertical rest is another's.
+    EXPECT_EQ(wheel.Scroll(5), 0);
+    int total = 0;
+    for (int i = 0; i < 15; ++i) total += wheel.ScrollSideways(8);
+    EXPECT_EQ(total, 12);
+    EXPECT_EQ(wheel.Scroll(5), -1) << "the vertical rest stayed";
+    EXPECT_EQ(wheel.ScrollSideways(5), 0);
+    EXPECT_EQ(wheel.ScrollSideways(-10), -1) << "a turn back drops the rest";
+}
+
 }  // namespace
 }  // namespace vx

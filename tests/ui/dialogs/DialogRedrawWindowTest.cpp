@@ -136,17 +136,6 @@ struct Picker : wxColourDialog {
     using wxColourDialog::ColourDataToDialog;
 };
 
-/// Pixels whose colour differs by more than a rounding step.
-int Differing(const wxImage& a, const wxImage& b) {
-    if (a.GetSize() != b.GetSize()) return a.GetWidth() * a.GetHeight();
-    int n = 0;
-    const unsigned char* p = a.GetData();
-    const unsigned char* q = b.GetData();
-    for (int i = 0, count = a.GetWidth() * a.GetHeight(); i < count; ++i, p += 3, q += 3)
-        n += std::abs(p[0] - q[0]) > 12 || std::abs(p[1] - q[1]) > 12 || std::abs(p[2] - q[2]) > 12;
-    return n;
-}
-
 class DialogRedrawWindow : public vx::test::RunningProgramTest {
 protected:
     static void SetUpTestSuite() {
@@ -287,9 +276,9 @@ TEST_F(DialogRedrawWindow, TheViewShowsWhatEachSettingsDialogChangedOnceItsOkClo
         vx::test::Repaint(Frame());
         const wxImage full = vx::test::ScreenShot(ViewRect());
         if (row.shows) {
-            EXPECT_GT(Differing(before, full), 50) << "the dialog changed the page";
+            EXPECT_GT(vx::test::DifferingPixels(before, full), 50) << "the dialog changed the page";
         }
-        EXPECT_LE(Differing(shown, full), 10) << "the page as painted after OK is the page as it is";
+        EXPECT_LE(vx::test::DifferingPixels(shown, full), 10) << "the page as painted after OK is the page as it is";
     }
 }
 

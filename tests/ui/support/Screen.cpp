@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <wx/app.h>
@@ -53,5 +54,15 @@ wxImage Shot(const wxRect& rect, const std::string& name) {
 }
 
 wxImage Shot(wxWindow* window, const std::string& name) { return Shot(window->GetScreenRect(), name); }
+
+int DifferingPixels(const wxImage& a, const wxImage& b) {
+    if (a.GetSize() != b.GetSize()) return a.GetWidth() * a.GetHeight();
+    int n = 0;
+    const unsigned char* p = a.GetData();
+    const unsigned char* q = b.GetData();
+    for (int i = 0, count = a.GetWidth() * a.GetHeight(); i < count; ++i, p += 3, q += 3)
+        n += std::abs(p[0] - q[0]) > 12 || std::abs(p[1] - q[1]) > 12 || std::abs(p[2] - q[2]) > 12;
+    return n;
+}
 
 }  // namespace vx::test

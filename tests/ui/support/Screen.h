@@ -20,5 +20,8 @@ wxImage ScreenShot(const wxRect& rect);
 wxImage Shot(const wxRect& rect, const std::string& name);
 /// What the screen shows of a window, written to the test output folder as name.
 wxImage Shot(wxWindow* window, const std::string& name);
+/// Pixels whose colour differs by more than a rounding step; all of them when the sizes
+/// differ.
+int DifferingPixels(const wxImage& a, const wxImage& b);
 
 }  // namespace vx::test
