@@ -74,6 +74,11 @@ function(vx_test_suite name folder)
                    "ASAN_OPTIONS=detect_leaks=0"
                    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
       set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # g++ 12 reads the sanitizers' checks into std::regex's inner std::function,
+        # which window suites match texts with, as a use before its construction.
+        target_compile_options(${name} PRIVATE -Wno-maybe-uninitialized)
+      endif()
     endif()
   else()
     target_link_libraries(${name} PRIVATE vx_test_main)

@@ -406,6 +406,8 @@ void Player::ActInLayer(Layer& layer, std::deque<Input>& queue) {
         return;
     }
     if (layer.closeTries > 0) {
+        // What the dialog's OK began (a load, a print) may hold it open for a while.
+        if (AppBusyFlag() != 0 || LongLoopFilter::Instance().Pumping()) return;
         if (++layer.sinceClose < kCloseTicks) return;
         if (layer.closeTries >= kCloseTries) {
             Fault("the " + layer.name + " does not close on Escape (" + FocusText() + ")");

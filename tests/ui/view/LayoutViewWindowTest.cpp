@@ -292,7 +292,7 @@ TEST_F(LayoutViewWindow, PagesMoveByKeysBarAndDialog) {
     poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         wxDialog* dialog = nullptr;
         for (wxWindow* w : wxTopLevelWindows)
-            if (auto* d = wxDynamicCast(w, wxDialog); d && d->IsModal()) dialog = d;
+            if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsModal()) dialog = d;
         if (!dialog || dialogSeen) return;
         dialogSeen = true;
         poll.Stop();
