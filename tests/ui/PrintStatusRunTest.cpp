@@ -371,7 +371,13 @@ TEST_F(PrintStatusRun, TheWindowIsDrawnFromTheStartAndMovesThroughTheLongestStep
         stillest = std::max(stillest, std::chrono::duration_cast<milliseconds>(inStep.back()->at - lastChange));
         EXPECT_GE(barStates, 4) << "the bar hardly moved";
         // A band of the page takes about a second here, more on a busy machine.
-        EXPECT_LE(stillest.count(), 3000) << "the bar stood still that long";
+        // The sanitizers slow one band's write several times over; the bar still has to move.
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr long kStillest = 15000;
+#else
+        constexpr long kStillest = 3000;
+#endif
+        EXPECT_LE(stillest.count(), kStillest) << "the bar stood still that long";
         // The loop runs at least twice a second: the window repaints and Cancel answers.
         // A busy machine may hold the program up now and then, never for long.
         int gaps = 0, slow = 0;
