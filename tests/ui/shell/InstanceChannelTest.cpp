@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +22,7 @@
 #include <wx/app.h>
 
 #include "ui/support/ProgramRun.h"
+#include "ui/support/SecondStart.h"
 #include "app/AppCore.h"
 #include "core/document/PrintCommandsFixture.h"
 #include "core/imaging/JpegFixtures.h"
@@ -42,8 +42,6 @@
 // Last: Xlib defines names such as Status as macros.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -73,43 +71,10 @@ bool PumpUntil(const std::function<bool()>& done, double seconds = 20) {
 /// The built program, started in folder with the environment's folders replaced.
 pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& folder,
             const std::vector<std::string>& environment = {}) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        bool replaced = false;
-        for (const std::string& own : environment)
-            replaced |= entry.compare(0, own.find('=') + 1, own, 0, own.find('=') + 1) == 0;
-        if (!replaced) env.push_back(entry);
-    }
-    env.insert(env.end(), environment.begin(), environment.end());
-    std::vector<std::string> args = {VX_PROGRAM};
-    args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv, envp;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, VX_PROGRAM, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? pid : -1;
+    return vx::test::SpawnProgram(VX_PROGRAM, arguments, folder, environment);
 }
 
-/// The child's exit status once it ended while this process kept serving; -1 when it
-/// did not end in time (it is killed then).
-int WaitServing(pid_t pid, double seconds = 20) {
-    int status = 0;
-    const bool ended = PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, seconds);
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using vx::test::WaitServing;
 
 vx::CLayoutSetting* ActiveLayout() {
     vx::GPDocument* doc = vx::test::OpenDocument();

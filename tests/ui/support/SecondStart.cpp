@@ -13,22 +13,35 @@ extern char** environ;
 
 namespace vx::test {
 
-int RunSecondStart(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   const std::filesystem::path& folder, double seconds) {
+pid_t SpawnProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& folder, const std::vector<std::string>& environment) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& own : environment)
+            replaced |= entry.compare(0, own.find('=') + 1, own, 0, own.find('=') + 1) == 0;
+        if (!replaced) env.push_back(entry);
+    }
+    env.insert(env.end(), environment.begin(), environment.end());
     std::vector<std::string> args = {program.string()};
     args.insert(args.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
+    std::vector<char*> argv, envp;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
     pid_t pid = -1;
-    // This process's environment names the running program's folders.
-    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return -1;
+    return error == 0 ? pid : -1;
+}
 
+int WaitServing(pid_t pid, double seconds) {
+    if (pid <= 0) return -1;
     int status = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (waitpid(pid, &status, WNOHANG) != pid) {
@@ -44,6 +57,11 @@ int RunSecondStart(const std::filesystem::path& program, const std::vector<std::
         wxMilliSleep(10);
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int RunSecondStart(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& folder, double seconds) {
+    return WaitServing(SpawnProgram(program, arguments, folder), seconds);
 }
 
 }  // namespace vx::test

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,10 +11,18 @@
 
 namespace vx::test {
 
-/// Starts program with arguments in folder and lets the running program serve until the
-/// later start ended or seconds passed (it is killed then). Its exit status, -1 when it
-/// did not end in time or did not start. The running program runs what was handed over
-/// at an idle moment outside a yield, after this returns.
+/// Starts program with arguments in folder, with this process's environment but for the
+/// entries of environment ("NAME=value"), which replace or add theirs. Its process id,
+/// -1 when it did not start.
+pid_t SpawnProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                   const std::filesystem::path& folder, const std::vector<std::string>& environment = {});
+
+/// Lets the running program serve until pid ended or seconds passed (it is killed then).
+/// Its exit status, -1 when it did not end in time or did not start.
+int WaitServing(pid_t pid, double seconds = 20);
+
+/// SpawnProgram and WaitServing in one. The running program runs what was handed over at
+/// an idle moment outside a yield, after this returns.
 int RunSecondStart(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& folder, double seconds = 30);
 
