@@ -12,12 +12,14 @@ namespace fs = std::filesystem;
 
 namespace vx::test {
 
-void WriteShippedFileQueue(const fs::path& userFolder, const fs::path& output) {
+void WriteShippedFileQueue(const fs::path& userFolder, const fs::path& output, const std::vector<FileQueue>& further) {
     // Without the file the shipped queue's own output folder, in the home folder, would
     // take the test's prints.
     fs::create_directories(userFolder);
     std::ofstream file(userFolder / QueueFile::kFileName);
     file << "[" << kShippedFileQueue << "]\nModel=TEVRA Proof 44\nOutput=" << output.string() << "\nDefault=1\n";
+    for (const FileQueue& queue : further)
+        file << "\n[" << queue.name << "]\nModel=" << queue.model << "\nOutput=" << output.string() << "\n";
     file.close();
     if (!file) throw std::runtime_error("cannot write the queue file in " + userFolder.string());
 }

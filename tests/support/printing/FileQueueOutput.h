@@ -11,9 +11,16 @@ namespace vx::test {
 /// The shipped printer's file queue.
 inline constexpr const char* kShippedFileQueue = "TEVRA Proof 44 (Datei)";
 
-/// Writes the queue file of userFolder: the shipped file queue alone, the default,
-/// printing into output.
-void WriteShippedFileQueue(const std::filesystem::path& userFolder, const std::filesystem::path& output);
+/// A further file queue: its name and its printer model.
+struct FileQueue {
+    std::string name;
+    std::string model;
+};
+
+/// Writes the queue file of userFolder: the shipped file queue, the default, and the
+/// further queues, all printing into output. Throws when the file cannot be written.
+void WriteShippedFileQueue(const std::filesystem::path& userFolder, const std::filesystem::path& output,
+                           const std::vector<FileQueue>& further = {});
 
 /// The PDF files in folder.
 std::vector<std::filesystem::path> PdfsIn(const std::filesystem::path& folder);

@@ -55,29 +55,21 @@ bool PumpUntil(const std::function<bool()>& done, int seconds) {
 class BannerRollWindow : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        run = new ProgramRun([](const fs::path& root) {
-            server = new ScopedEnv("CUPS_SERVER", (root / "no-cups.sock").string());
-            output = root / "Druckausgabe";
-            fs::create_directories(output);
-            WriteModelQueueFile(root / "user", output);
-        });
+        run = new FileQueueRun(
+            [](const fs::path& user, const fs::path& output) { WriteModelQueueFile(user, output); });
         if (CMainFrame* frame = CMainFrame::Get()) frame->SetSize(wxSize(1100, 900));
         Settle(20);
     }
     static void TearDownTestSuite() {
         delete run;
         run = nullptr;
-        delete server;
-        server = nullptr;
     }
     void SetUp() override {
         ASSERT_TRUE(run->Started()) << "start-up refused";
         ASSERT_NE(CMainFrame::Get(), nullptr);
     }
 
-    static inline ProgramRun* run = nullptr;
-    static inline ScopedEnv* server = nullptr;
-    static inline fs::path output;
+    static inline FileQueueRun* run = nullptr;
 };
 
 /// New from "Banner_Rolle", Load image with ten camera pictures: the roll takes four,
@@ -130,7 +122,7 @@ TEST_F(BannerRollWindow, LoadImageFillsTheRollAndThePrintEndsInPaper) {
     std::vector<fs::path> pdfs;
     EXPECT_TRUE(PumpUntil(
         [&] {
-            pdfs = PdfsIn(output);
+            pdfs = PdfsIn(run->Output());
             return pdfs.size() == 1 && !fs::exists(pdfs[0].string() + ".part");
         },
         300))

@@ -95,28 +95,19 @@ void DropOnFirstButton(CDirectPrintDlg& window, const fs::path& file) {
 class DirectPrintDrop : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        run = new ProgramRun([](const fs::path& root) {
-            output = root / "Druckausgabe";
-            // No CUPS queue comes in: the file queue is the printer.
-            server = new ScopedEnv("CUPS_SERVER", (root / "no-cups.sock").string());
-            fs::create_directories(root / "user");
-            WriteShippedFileQueue(root / "user", output);
-        });
+        run = new FileQueueRun(
+            [](const fs::path& user, const fs::path& output) { WriteShippedFileQueue(user, output); });
     }
     static void TearDownTestSuite() {
         delete run;
         run = nullptr;
-        delete server;
-        server = nullptr;
     }
     void SetUp() override {
         ASSERT_TRUE(run->Started()) << "start-up refused";
         ASSERT_NE(CMainFrame::Get(), nullptr);
     }
 
-    static inline ProgramRun* run = nullptr;
-    static inline ScopedEnv* server = nullptr;
-    static inline fs::path output;
+    static inline FileQueueRun* run = nullptr;
 };
 
 TEST_F(DirectPrintDrop, ALayoutDroppedOnAPrinterButtonPrintsItsPagesAndTheOpenLayoutStays) {
@@ -157,12 +148,12 @@ TEST_F(DirectPrintDrop, ALayoutDroppedOnAPrinterButtonPrintsItsPagesAndTheOpenLa
     names.Add(wxString::FromUTF8(PathText(dropped)));
     run->Hook().shown.clear();
     EXPECT_TRUE(target->OnDropFiles(5, 5, names));
-    EXPECT_TRUE(PdfsIn(output).empty()) << "nothing prints inside the drag";
-    for (int i = 0; i < 2000 && (PdfsIn(output).empty() || DirectPrintState::Running()); ++i) Settle(1);
+    EXPECT_TRUE(PdfsIn(run->Output()).empty()) << "nothing prints inside the drag";
+    for (int i = 0; i < 2000 && (PdfsIn(run->Output()).empty() || DirectPrintState::Running()); ++i) Settle(1);
     Settle();
 
     EXPECT_EQ(run->Hook().shown, std::vector<std::string>{LoadString(IDS_DIRECT_PRINT_NO_EDITING)});
-    ASSERT_EQ(FilesUnder(output), std::set<fs::path>{"Hochzeit.kqf.pdf"}) << "one proof, no part file";
+    ASSERT_EQ(FilesUnder(run->Output()), std::set<fs::path>{"Hochzeit.kqf.pdf"}) << "one proof, no part file";
     EXPECT_EQ(FilesUnder(TempFolder()), tempBefore) << "no band, spool or picture file of the job is left";
     EXPECT_FALSE(DirectPrintState::Running());
     EXPECT_EQ(RunningApp().Core()->Preferences().directPrint, 0);
@@ -184,7 +175,7 @@ TEST_F(DirectPrintDrop, ALayoutDroppedOnAPrinterButtonPrintsItsPagesAndTheOpenLa
     Shot(window, "ui-direct-print-drop.png");
     Shot(frame, "ui-direct-print-drop-main-window.png");
 
-    const std::optional<std::string> info = PdfInfo(output / "Hochzeit.kqf.pdf", 1, 2);
+    const std::optional<std::string> info = PdfInfo(run->Output() / "Hochzeit.kqf.pdf", 1, 2);
     if (!info) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     EXPECT_NE(info->find("Pages: 2\n"), std::string::npos) << *info;
     EXPECT_NE(info->find("Page 1 size: 595.3 x 841.9 pts"), std::string::npos) << *info;
@@ -216,13 +207,13 @@ TEST_F(DirectPrintDrop, ABannerPastItsRollIsRefusedWithTheLayoutWindowsMessage) 
 
     CDirectPrintDlg* window = ShowDirectPrintWindow();
     ASSERT_NE(window, nullptr);
-    const std::set<fs::path> printedBefore = FilesUnder(output);
+    const std::set<fs::path> printedBefore = FilesUnder(run->Output());
     run->Hook().shown.clear();
     DropOnFirstButton(*window, dropped);
 
     EXPECT_EQ(run->Hook().shown,
               (std::vector<std::string>{LoadString(IDS_DIRECT_PRINT_NO_EDITING), LoadString(IDS_PAGE_COUNT_LIMIT)}));
-    EXPECT_EQ(FilesUnder(output), printedBefore) << "nothing printed";
+    EXPECT_EQ(FilesUnder(run->Output()), printedBefore) << "nothing printed";
     EXPECT_FALSE(DirectPrintState::Running());
     EXPECT_EQ(OpenDocument(), document);
     EXPECT_EQ(document->Core().GetLayout(), open);

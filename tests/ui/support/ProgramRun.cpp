@@ -129,6 +129,15 @@ ProgramRun::~ProgramRun() {
     if (HostService<SettingsDialogs>() == mChooser.get()) InstallHostService<SettingsDialogs>(nullptr);
 }
 
+FileQueueRun::FileQueueRun(const WriteQueues& writeQueues) {
+    mRun = std::make_unique<ProgramRun>([&](const std::filesystem::path& root) {
+        mServer = std::make_unique<ScopedEnv>("CUPS_SERVER", (root / "no-cups.sock").string());
+        mOutput = root / "Druckausgabe";
+        std::filesystem::create_directories(mOutput);
+        writeQueues(root / "user", mOutput);
+    });
+}
+
 CGPApp& RunningApp() { return static_cast<CGPApp&>(*wxTheApp); }
 
 GPDocument* OpenDocument() {

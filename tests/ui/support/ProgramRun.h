@@ -77,6 +77,26 @@ private:
     bool mStarted = false;
 };
 
+/// A run whose printers are file queues only: no CUPS server is reached, and the queues
+/// print into Output(). writeQueues writes the queue file into the user folder it gets.
+class FileQueueRun {
+public:
+    using WriteQueues =
+        std::function<void(const std::filesystem::path& userFolder, const std::filesystem::path& output)>;
+    explicit FileQueueRun(const WriteQueues& writeQueues);
+
+    bool Started() const { return mRun->Started(); }
+    const std::filesystem::path& Root() const { return mRun->Root(); }
+    AnsweringHook& Hook() { return mRun->Hook(); }
+    const std::filesystem::path& Output() const { return mOutput; }
+
+private:
+    // The run ends before the server's setting is put back.
+    std::unique_ptr<ScopedEnv> mServer;
+    std::filesystem::path mOutput;
+    std::unique_ptr<ProgramRun> mRun;
+};
+
 /// The running program.
 CGPApp& RunningApp();
 /// Closes the main window if it is still open, lets the program exit and ends wx.
