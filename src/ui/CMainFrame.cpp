@@ -27,6 +27,7 @@
 #include "platform/system/Folders.h"
 #include "platform/system/Paths.h"
 #include "platform/system/StringTable.h"
+#include "ui/PrintStatusDialog.h"
 #include "ui/document/ApplicationDialogs.h"
 #include "ui/document/GPDocument.h"
 #include "ui/printpane/CDirectPrintDlg.h"
@@ -312,8 +313,11 @@ void CMainFrame::RenewTitle() {
 
 bool CMainFrame::TryBefore(wxEvent& event) {
     // A command run inside the loop would nest in it, with the loop's filter still
-    // dropping every key and click its dialogs get.
-    if (event.GetEventType() == wxEVT_MENU && vx::LongLoopFilter::Instance().Pumping()) return true;
+    // dropping every key and click its dialogs get. Inside a print job it would change
+    // or free the pictures the job is printing.
+    if (event.GetEventType() == wxEVT_MENU &&
+        (vx::LongLoopFilter::Instance().Pumping() || vx::WxPrintStatusWindow::AnyOpen()))
+        return true;
     return wxDocParentFrame::TryBefore(event);
 }
 

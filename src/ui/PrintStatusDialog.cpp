@@ -80,6 +80,7 @@ WxPrintStatusWindow::~WxPrintStatusWindow() { Destroy(); }
 bool WxPrintStatusWindow::Create(std::function<void()> onCancel) {
     if (mDialog) return true;
     mDialog = new PrintStatusDialog(mOwner.get(), std::move(onCancel));
+    ++sOpen;
     if (mOwner) mDialog->CentreOnParent();
     mDialog->Show();
     // Mapped but not yet painted, the window shows black or what lay beneath it, and
@@ -97,6 +98,7 @@ bool WxPrintStatusWindow::Create(std::function<void()> onCancel) {
 void WxPrintStatusWindow::Destroy() {
     if (!mDialog) return;
     PrintStatusDialog* dialog = std::exchange(mDialog, nullptr);
+    --sOpen;
     dialog->Hide();
     dialog->Destroy();
 }

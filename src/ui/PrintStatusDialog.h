@@ -56,7 +56,12 @@ public:
 
     PrintStatusDialog* Dialog() const { return mDialog; }
 
+    /// Whether a job's status window is open: the job runs, pumping the event loop.
+    static bool AnyOpen() { return sOpen > 0; }
+
 private:
+    static inline int sOpen = 0;
+
     /// Hands waiting window events on, inside a yield too.
     void HandOnEvents();
 

@@ -23,6 +23,7 @@
 #include "document/LayoutDocument.h"
 #include "host/HostService.h"
 #include "model/CLayoutSetting.h"
+#include "model/ObjectList.h"
 #include "platform/system/Folders.h"
 #include "platform/system/StringTable.h"
 #include "support/printing/FileQueueOutput.h"
@@ -31,6 +32,7 @@
 #include "ui/PrintStatusDialog.h"
 #include "ui/document/GPDocument.h"
 #include "ui/shell/CommandIds.h"
+#include "view/EditCommands.h"
 #include "view/PrintJob.h"
 
 namespace fs = std::filesystem;
@@ -429,6 +431,48 @@ TEST_F(PrintStatusRun, AbbrechenAtARandomMomentStopsTheJobAndLeavesNoFile) {
         EXPECT_TRUE(run->Hook().shown.empty()) << run->Hook().shown.front();
         Shot(CMainFrame::Get(), "print-status-cancelled-" + queue + ".png");
     }
+}
+
+/// A command that reaches the main window while a job prints (from a timer, an event
+/// queued earlier) is dropped: run inside the job it would free the pictures being
+/// printed. Afterwards commands run again.
+TEST_F(PrintStatusRun, CommandsReachingTheMainWindowDuringAJobAreDropped) {
+    CLayoutSetting* layout = NewBanner(kShippedFileQueue);
+    ASSERT_NE(layout, nullptr);
+    const auto pictures = [&] { return CountObjectsOfKind(layout->ItemListHead(), kKindImage); };
+    ASSERT_EQ(pictures(), 4);
+    const auto send = [](int command) {
+        wxCommandEvent event(wxEVT_MENU, ToWxId(command));
+        event.SetEventObject(CMainFrame::Get());
+        CMainFrame::Get()->GetEventHandler()->ProcessEvent(event);
+    };
+
+    PrintJobServices* real = HostService<PrintJobServices>();
+    ASSERT_NE(real, nullptr);
+    ObservingServices services(*real);
+    ScopedHostService<PrintJobServices> installed(&services);
+    send(kCmdSelectNone);
+    ASSERT_EQ(layout->GetSelected(), 0);
+    // Sent while the job matches the first picture's colours.
+    const std::string matchingFirst = MessageText(IDS_PRINT_COLOUR_MATCHING, {0LL, 4LL});
+    int sent = 0;
+    services.onStatus = [&](ObservedWindow& window) {
+        if (window.Status() != matchingFirst || sent++ > 0) return;
+        send(kCmdSelectAll);
+        send(kCmdEditClear);
+    };
+    const std::set<fs::path> printedBefore = FilesIn(run->Output());
+    run->Hook().shown.clear();
+    PrintWithCtrlP(services);
+    ASSERT_EQ(services.jobs, 1) << "no print job ran";
+    ASSERT_GT(sent, 0);
+    EXPECT_EQ(layout->GetSelected(), 0) << "a command ran inside the job";
+    EXPECT_EQ(pictures(), 4) << "a command ran inside the job";
+    EXPECT_TRUE(run->Hook().shown.empty()) << run->Hook().shown.front();
+    EXPECT_EQ(FilesIn(run->Output()).size(), printedBefore.size() + 1) << "one proof printed";
+
+    send(kCmdSelectAll);
+    EXPECT_EQ(layout->GetSelected(), 4) << "commands run again once the job ended";
 }
 
 }  // namespace

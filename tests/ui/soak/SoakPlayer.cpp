@@ -20,6 +20,7 @@
 #include "model/CLayoutSetting.h"
 #include "ui/CGPApp.h"
 #include "ui/CMainFrame.h"
+#include "ui/PrintStatusDialog.h"
 #include "ui/document/GPDocument.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
@@ -514,7 +515,7 @@ bool Player::Perform(Input& input) {
         case Input::FocusMain:
             // A long command drops keys on purpose (a print, a load): the probe waits
             // until the program is idle again.
-            if (AppBusyFlag() != 0 || LongLoopFilter::Instance().Pumping()) {
+            if (AppBusyFlag() != 0 || LongLoopFilter::Instance().Pumping() || WxPrintStatusWindow::AnyOpen()) {
                 if (++input.waited < kBusyTicks) return false;
                 Fault("the program stayed busy for two minutes");
             }
