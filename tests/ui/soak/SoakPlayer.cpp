@@ -118,6 +118,11 @@ int Modifiers(int accelFlags) {
     return modifiers;
 }
 
+/// A long command runs: a load, a print. The program drops input meanwhile on purpose.
+bool ProgramBusy() {
+    return AppBusyFlag() != 0 || LongLoopFilter::Instance().Pumping() || WxPrintStatusWindow::AnyOpen();
+}
+
 void SendCommand(CMainFrame* frame, int command) {
     wxCommandEvent event(wxEVT_MENU, ToWxId(command));
     event.SetEventObject(frame);
@@ -515,7 +520,7 @@ bool Player::Perform(Input& input) {
         case Input::FocusMain:
             // A long command drops keys on purpose (a print, a load): the probe waits
             // until the program is idle again.
-            if (AppBusyFlag() != 0 || LongLoopFilter::Instance().Pumping() || WxPrintStatusWindow::AnyOpen()) {
+            if (ProgramBusy()) {
                 if (++input.waited < kBusyTicks) return false;
                 Fault("the program stayed busy for two minutes");
             }
@@ -572,13 +577,30 @@ void Player::Finish() {
     mEnding = true;
     Log("seed " + std::to_string(mOptions.seed) + ": " + std::to_string(mStep) + " steps played, File > Exit");
     mTimer.Stop();
-    // A program that stays open after Exit holds the run: it ends with a fault instead.
     mEndWatch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-        Fault("the program did not end after File > Exit");
+        if (!mEndSent) {
+            // Exit is grey while a long command runs (a load, a print): it is chosen once
+            // the program is idle again, as a user would.
+            if (ProgramBusy() && ++mEndWaited < kBusyTicks) return;
+            mEndSent = true;
+            mEndSentAt = mClock.Time();
+            // Sent from the loop, not from this timer: its answer may open a question.
+            wxTheApp->CallAfter([] {
+                if (CMainFrame* frame = CMainFrame::Get()) SendCommand(frame, kCmdExit);
+            });
+            return;
+        }
+        // A program that stays open after Exit holds the run: it ends with a fault instead.
+        if (mClock.Time() - mEndSentAt < 30000) return;
+        mEndWatch.Stop();
+        std::string open;
+        for (wxWindow* w : wxTopLevelWindows)
+            open += " \"" + Utf8(w->GetLabel()) + "\"" + (w->IsShown() ? "" : " (hidden)");
+        Fault("the program did not end after File > Exit; open windows:" + (open.empty() ? " none" : open) +
+              (ProgramBusy() ? ", busy" : ""));
         wxTheApp->ExitMainLoop();
     });
-    mEndWatch.StartOnce(30000);
-    if (CMainFrame* frame = CMainFrame::Get()) SendCommand(frame, kCmdExit);
+    mEndWatch.Start(kTickMilliseconds);
 }
 
 int Player::Enter(wxDialog* dialog) {

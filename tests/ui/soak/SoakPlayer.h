@@ -128,6 +128,8 @@ private:
     bool mPlaying = false;
     bool mEnding = false;
     bool mEndSent = false;
+    int mEndWaited = 0;      // ticks the end waited for a long command
+    long mEndSentAt = 0;     // mClock's time when Exit was chosen
     int mWaitedForLayout = 0;
     int mMenuOpens = 0;
     int mMenuCloses = 0;
