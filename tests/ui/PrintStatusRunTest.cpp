@@ -368,10 +368,18 @@ TEST_F(PrintStatusRun, TheWindowIsDrawnFromTheStartAndMovesThroughTheLongestStep
 #else
         constexpr long kStillest = 3000;
 #endif
-        // A loaded machine stretches every band alike: the bar then still moves four times
-        // over the step.
-        const long stillestAllowed =
-            std::max<long>(kStillest, std::chrono::duration_cast<milliseconds>(stepEnd - stepStart).count() / 4);
+        // On a loaded machine the job itself may give the bar nothing new for longer: the
+        // window is held to showing each new position soon after the job set it.
+        milliseconds jobStillest{0};
+        Clock::time_point jobMoved = stepStart;
+        for (size_t i = 1; i < log.events.size(); ++i) {
+            const JobEvent& e = log.events[i];
+            if (e.at <= stepStart || e.at >= stepEnd || e.position == log.events[i - 1].position) continue;
+            jobStillest = std::max(jobStillest, std::chrono::duration_cast<milliseconds>(e.at - jobMoved));
+            jobMoved = e.at;
+        }
+        jobStillest = std::max(jobStillest, std::chrono::duration_cast<milliseconds>(stepEnd - jobMoved));
+        const long stillestAllowed = std::max<long>(kStillest, jobStillest.count() + 2000);
         EXPECT_LE(stillest.count(), stillestAllowed) << "the bar stood still that long";
         // The loop runs at least twice a second: the window repaints and Cancel answers.
         // A busy machine may hold the program up now and then, never for long.
