@@ -108,17 +108,21 @@ private:
     std::function<void(ObservedWindow&)> mOnStatus;
 };
 
-/// The program's print services, with its status window observed.
+/// The program's print services, with its status window observed; installed in their
+/// place while it lives.
 class ObservingServices final : public PrintJobServices {
 public:
-    explicit ObservingServices(PrintJobServices& real) : mReal(real) {}
-    std::optional<PrintSetup> ProvideDevice(CLayoutSetting& layout) override { return mReal.ProvideDevice(layout); }
+    ObservingServices() : mReal(HostService<PrintJobServices>()), mInstalled(this) {}
+    /// Whether the program had print services to observe.
+    bool Observing() const { return mReal != nullptr; }
+
+    std::optional<PrintSetup> ProvideDevice(CLayoutSetting& layout) override { return mReal->ProvideDevice(layout); }
     std::unique_ptr<SpoolJob> CreateJob(const PrintSetup& setup, MessagePort& messages, SpoolPump pump) override {
-        return mReal.CreateJob(setup, messages, std::move(pump));
+        return mReal->CreateJob(setup, messages, std::move(pump));
     }
     std::unique_ptr<PrintStatusWindow> CreateStatusWindow() override {
         ++jobs;
-        return std::make_unique<ObservedWindow>(mReal.CreateStatusWindow(), log, onStatus);
+        return std::make_unique<ObservedWindow>(mReal->CreateStatusWindow(), log, onStatus);
     }
 
     std::function<void(ObservedWindow&)> onStatus;
@@ -126,7 +130,8 @@ public:
     int jobs = 0;
 
 private:
-    PrintJobServices& mReal;
+    PrintJobServices* mReal;
+    ScopedHostService<PrintJobServices> mInstalled;
 };
 
 /// Where the dialog's controls lie in a grab of it.
@@ -267,10 +272,8 @@ TEST_F(PrintStatusRun, TheWindowIsDrawnFromTheStartAndMovesThroughTheLongestStep
         const WindowGrab resting = RestingLook();
         ASSERT_FALSE(resting.Empty()) << "no display to watch";
 
-        PrintJobServices* real = HostService<PrintJobServices>();
-        ASSERT_NE(real, nullptr);
-        ObservingServices services(*real);
-        ScopedHostService<PrintJobServices> installed(&services);
+        ObservingServices services;
+        ASSERT_TRUE(services.Observing());
         ScreenWatcher watcher("Druckstatus", milliseconds(100));
         ASSERT_TRUE(watcher.Running());
 
@@ -408,10 +411,8 @@ TEST_F(PrintStatusRun, AbbrechenAtARandomMomentStopsTheJobAndLeavesNoFile) {
         ASSERT_NE(layout, nullptr);
         ASSERT_EQ(layout->Texts().printerName, queue);
 
-        PrintJobServices* real = HostService<PrintJobServices>();
-        ASSERT_NE(real, nullptr);
-        ObservingServices services(*real);
-        ScopedHostService<PrintJobServices> installed(&services);
+        ObservingServices services;
+        ASSERT_TRUE(services.Observing());
         ScreenWatcher watcher("Druckstatus", milliseconds(50));
         ASSERT_TRUE(watcher.Running());
         const milliseconds delay(std::uniform_int_distribution<int>(200, 5000)(random));
@@ -455,10 +456,8 @@ TEST_F(PrintStatusRun, CommandsReachingTheMainWindowDuringAJobAreDropped) {
         CMainFrame::Get()->GetEventHandler()->ProcessEvent(event);
     };
 
-    PrintJobServices* real = HostService<PrintJobServices>();
-    ASSERT_NE(real, nullptr);
-    ObservingServices services(*real);
-    ScopedHostService<PrintJobServices> installed(&services);
+    ObservingServices services;
+    ASSERT_TRUE(services.Observing());
     send(kCmdSelectNone);
     ASSERT_EQ(layout->GetSelected(), 0);
     // Sent while the job matches the first picture's colours.
