@@ -171,6 +171,13 @@ void CMainFormView::CreateControls() {
 
     mUnit->Append(U(vx::LoadString(vx::IDS_UNIT_MM)));
     mUnit->Append(U(vx::LoadString(vx::IDS_UNIT_INCH)));
+    // Narrowed with the pane, the toolkit's drop-down would show "..." for its unit: it
+    // takes the room it needs to the left, up to the spin buttons.
+    if (const int need = mUnit->GetBestSize().x; need > mUnit->GetSize().x) {
+        const wxRect unit = mUnit->GetRect();
+        const int left = std::max(mSpin->GetRect().GetRight() + 3, unit.GetRight() + 1 - need);
+        mUnit->SetSize(left, unit.y, unit.GetRight() + 1 - left, unit.height);
+    }
     mSpin->SetRange(1, 32767);
     mSpin->SetValue(1);
 

@@ -128,6 +128,12 @@ TEST_F(PrintPane, ShowsThreeSectionsAndTheListWithPencils) {
                    vx::kPaneTemplateList})
         EXPECT_TRUE(pane->PaneControl(c)->IsShown()) << c;
     EXPECT_FALSE(pane->PaneControl(vx::kPaneProfileCombo)->IsShown());  // colour management starts closed
+    // The roll's unit reads "mm", not "...": its drop-down has its room, inside its group
+    // and clear of the spin buttons.
+    wxWindow* unit = pane->PaneControl(vx::kPaneUnitCombo);
+    EXPECT_GE(unit->GetSize().x, unit->GetBestSize().x);
+    EXPECT_TRUE(pane->PaneControl(vx::kPaneLengthGroup)->GetRect().Contains(unit->GetRect()));
+    EXPECT_FALSE(pane->PaneControl(vx::kPaneLengthSpin)->GetRect().Intersects(unit->GetRect()));
     SavePng(mFrame, "CMainFormView.png");
 }
 
