@@ -19,6 +19,7 @@
 
 #include "ui/support/BannerJob.h"
 #include "ui/support/ProgramRun.h"
+#include "ui/support/RunningProgramTest.h"
 #include "ui/support/ScreenWatcher.h"
 #include "document/LayoutDocument.h"
 #include "host/HostService.h"
@@ -160,7 +161,7 @@ StatusLayout LayoutOf(PrintStatusDialog& dialog, const wxPoint& windowOnScreen) 
 
 /// The program with a file queue for the sheet printer (its default) and one for the roll
 /// printer, printing into a folder of the suite's own.
-class PrintStatusRun : public testing::Test {
+class PrintStatusRun : public FileQueueSuite {
 protected:
     static void SetUpTestSuite() {
         run = new FileQueueRun([](const fs::path& user, const fs::path& output) {
@@ -169,19 +170,9 @@ protected:
         if (CMainFrame* frame = CMainFrame::Get()) frame->SetSize(wxSize(1100, 900));
         Settle(20);
     }
-    static void TearDownTestSuite() {
-        delete run;
-        run = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(run->Started()) << "start-up refused";
-        ASSERT_NE(CMainFrame::Get(), nullptr);
-    }
 
     /// New from "Banner_Rolle" made for queue, with four camera pictures on the roll.
     static CLayoutSetting* NewBanner(const std::string& queue);
-
-    static inline FileQueueRun* run = nullptr;
 };
 
 /// The print-settings pane's printer list: the choice of the main window that lists queue.

@@ -12,6 +12,7 @@
 
 #include "ui/support/BannerJob.h"
 #include "ui/support/ProgramRun.h"
+#include "ui/support/RunningProgramTest.h"
 #include "app/TemplateGenerator.h"
 #include "document/LayoutDocument.h"
 #include "host/HostService.h"
@@ -52,7 +53,7 @@ bool PumpUntil(const std::function<bool()>& done, int seconds) {
 
 /// The program with a file queue for each printer model, the roll printer's among them,
 /// printing into a folder of the suite's own.
-class BannerRollWindow : public testing::Test {
+class BannerRollWindow : public FileQueueSuite {
 protected:
     static void SetUpTestSuite() {
         run = new FileQueueRun(
@@ -60,16 +61,6 @@ protected:
         if (CMainFrame* frame = CMainFrame::Get()) frame->SetSize(wxSize(1100, 900));
         Settle(20);
     }
-    static void TearDownTestSuite() {
-        delete run;
-        run = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(run->Started()) << "start-up refused";
-        ASSERT_NE(CMainFrame::Get(), nullptr);
-    }
-
-    static inline FileQueueRun* run = nullptr;
 };
 
 /// New from "Banner_Rolle", Load image with ten camera pictures: the roll takes four,

@@ -10,6 +10,7 @@
 #include "core/document/PrintCommandsFixture.h"
 #include "core/printing/PrinterTestSupport.h"
 #include "ui/support/ProgramRun.h"
+#include "ui/support/RunningProgramTest.h"
 #include "app/AppCore.h"
 #include "app/DirectPrintState.h"
 #include "document/LayoutXmlWriter.h"
@@ -92,22 +93,12 @@ void DropOnFirstButton(CDirectPrintDlg& window, const fs::path& file) {
 
 /// The program with the shipped file queue as its only printer, printing into a folder
 /// of the suite's own.
-class DirectPrintDrop : public testing::Test {
+class DirectPrintDrop : public FileQueueSuite {
 protected:
     static void SetUpTestSuite() {
         run = new FileQueueRun(
             [](const fs::path& user, const fs::path& output) { WriteShippedFileQueue(user, output); });
     }
-    static void TearDownTestSuite() {
-        delete run;
-        run = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(run->Started()) << "start-up refused";
-        ASSERT_NE(CMainFrame::Get(), nullptr);
-    }
-
-    static inline FileQueueRun* run = nullptr;
 };
 
 TEST_F(DirectPrintDrop, ALayoutDroppedOnAPrinterButtonPrintsItsPagesAndTheOpenLayoutStays) {

@@ -223,6 +223,15 @@ wxPoint Player::PointIn(const wxRect& rect) {
             rect.y + 2 + int(Pick(unsigned(std::max(1, rect.height - 4))))};
 }
 
+Player::Input Player::DragIn(const wxRect& area, const char* where) {
+    Input input = Plain(Input::Drag);
+    input.at = PointIn(area);
+    input.to = PointIn(area);
+    BeginStep(std::string("drag on the ") + where + " from " + std::to_string(input.at.x) + "," +
+              std::to_string(input.at.y) + " to " + std::to_string(input.to.x) + "," + std::to_string(input.to.y));
+    return input;
+}
+
 void Player::OnTick(wxTimerEvent&) {
     // The next tick comes from a new timer source: the main loop does not dispatch the
     // one that is running now again in the loop of a dialog that this tick opens.
@@ -378,12 +387,7 @@ void Player::PlanMain(std::deque<Input>& queue) {
                   " on the layout at " + std::to_string(input.at.x) + "," + std::to_string(input.at.y));
         queue.push_back(input);
     } else if (kind < 76) {
-        Input input = Plain(Input::Drag);
-        input.at = PointIn(view);
-        input.to = PointIn(view);
-        BeginStep("drag on the layout from " + std::to_string(input.at.x) + "," + std::to_string(input.at.y) + " to " +
-                  std::to_string(input.to.x) + "," + std::to_string(input.to.y));
-        queue.push_back(input);
+        queue.push_back(DragIn(view, "layout"));
     } else if (kind < 84) {
         Input input = Plain(Input::Click);
         input.at = PointIn(pane);
@@ -391,12 +395,7 @@ void Player::PlanMain(std::deque<Input>& queue) {
         BeginStep("click on the pane at " + std::to_string(input.at.x) + "," + std::to_string(input.at.y));
         queue.push_back(input);
     } else if (kind < 88) {
-        Input input = Plain(Input::Drag);
-        input.at = PointIn(pane);
-        input.to = PointIn(pane);
-        BeginStep("drag on the pane from " + std::to_string(input.at.x) + "," + std::to_string(input.at.y) + " to " +
-                  std::to_string(input.to.x) + "," + std::to_string(input.to.y));
-        queue.push_back(input);
+        queue.push_back(DragIn(pane, "pane"));
     } else {
         static const char* const kTexts[] = {"12", "0", "-3", "7,5", "999999", "abc", "1e9", " "};
         Input input = Plain(Input::Text);

@@ -115,6 +115,8 @@ private:
 
     unsigned Pick(unsigned n) { return n ? unsigned(mRandom() % n) : 0; }
     wxPoint PointIn(const wxRect& rect);
+    /// A drag from one random point of area to another, its step begun.
+    Input DragIn(const wxRect& area, const char* where);
     void Log(const std::string& text);
     void BeginStep(const std::string& text);
 

@@ -47,4 +47,9 @@ void RunningProgramTest::SetUp() {
     ASSERT_NE(layout, nullptr);
 }
 
+void FileQueueSuite::SetUp() {
+    ASSERT_TRUE(run && run->Started()) << "start-up refused";
+    ASSERT_NE(CMainFrame::Get(), nullptr);
+}
+
 }  // namespace vx::test

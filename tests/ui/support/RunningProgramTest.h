@@ -35,4 +35,18 @@ protected:
     CLayoutSetting* layout = nullptr;
 };
 
+/// A suite over one run whose printers are file queues only; the suite starts it in its
+/// SetUpTestSuite.
+class FileQueueSuite : public testing::Test {
+protected:
+    static void TearDownTestSuite() {
+        delete run;
+        run = nullptr;
+    }
+    /// Fails unless the run started and its main window is open.
+    void SetUp() override;
+
+    static inline FileQueueRun* run = nullptr;
+};
+
 }  // namespace vx::test
