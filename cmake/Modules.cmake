@@ -41,6 +41,9 @@ function(vx_write_core_layers)
   file(CONFIGURE OUTPUT ${VX_CORE_LAYERS} CONTENT "${text}" @ONLY)
 endfunction()
 
+# Every test process runs through it, in folders of its own (tests/run-in-own-folders.sh).
+set(VX_TEST_LAUNCHER bash ${PROJECT_SOURCE_DIR}/tests/run-in-own-folders.sh)
+
 # vx_test_suite(<name> <folder below tests/> LIBS <targets>... [LABELS <labels>...] [UI]
 #               [FONT_LEAKS] [SOURCES <files>...])
 # FONT_LEAKS: the suite draws text or PDF pages, whose libraries keep memory to the end.
@@ -82,6 +85,8 @@ function(vx_test_suite name folder)
     endif()
   else()
     target_link_libraries(${name} PRIVATE vx_test_main)
+    # The listing of the tests as well as each test's run.
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${VX_TEST_LAUNCHER})
     # One variable per suite: gtest_discover_tests cannot pass a list. Suites without
     # VX_SOURCE_DIR find the source folder through the build folder's cache.
     set(env "VX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

@@ -25,6 +25,7 @@
 #include "core/document/PrintCommandsFixture.h"
 #include "document/LayoutXmlWriter.h"
 #include "model/CLayoutSetting.h"
+#include "platform/system/Folders.h"
 #include "support/TestFolders.h"
 #include "support/printing/FileQueueOutput.h"
 #include "ui/CGPApp.h"
@@ -62,10 +63,19 @@ Plan PlanFromEnvironment() {
 }
 
 /// A dozen pictures on two pages of the shipped printer's file queue, saved where the
-/// program is started; a file that is no layout beside it for the file dialogs.
+/// program is started; a file that is no layout beside it for the file dialogs. The
+/// layout's working bitmaps go to a temporary folder of the run's own ("setup"), made here
+/// and removed once the layout is saved: the program's default one belongs to whatever
+/// program runs beside the soak, which empties it at its start.
 void WriteRunFolder(const fs::path& root) {
-    for (const char* folder : {"Bilder", "Ablage", "Druckausgabe", "user", "temp", "home", "config", "cache", "data"})
+    for (const char* folder :
+         {"Bilder", "Ablage", "Druckausgabe", "user", "temp", "home", "config", "cache", "data", "tmp", "setup"})
         fs::create_directories(root / folder);
+    ScopedEnv setupTemp("VELLICOREX_TEMP_DIR", (root / "setup").string());
+    ASSERT_TRUE(CreateTempFolder()) << TempFolder();
+    struct Removal {
+        ~Removal() { RemoveTempFolder(); }
+    } removal;
     WriteShippedFileQueue(root / "user", root / "Druckausgabe");
     auto layout = MakeA4Layout();
     layout->Texts().printerName = kShippedFileQueue;
@@ -104,6 +114,7 @@ ChildRun RunSeed(unsigned seed, int steps, const fs::path& root) {
         "XDG_CONFIG_HOME=" + (root / "config").string(),
         "XDG_CACHE_HOME=" + (root / "cache").string(),
         "XDG_DATA_HOME=" + (root / "data").string(),
+        "TMPDIR=" + (root / "tmp").string(),
         // No print server: the file queue is the only printer.
         "CUPS_SERVER=" + (root / "no-cups.sock").string(),
         // No accessibility bus under Xvfb: its warning is not the program's.
