@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cairo.h>
 
 #include "imaging/DibDrawing.h"
 #include "model/CImageBitmapLock.h"
@@ -45,7 +44,7 @@ int DrawItemBitmap(gfx::Canvas& canvas, const PixelRect& source, const PixelRect
 }
 
 int DrawItemBitmapClipped(gfx::Canvas& canvas, const PixelRect& destination, const PixelRect& source,
-                          const CImageObj& item, gfx::Filter filter) {
+                          const CImageObj& item, gfx::Filter filter, const PixelRect* reach) {
     if (InShortRange(destination)) return DrawItemBitmap(canvas, source, destination, item, filter);
 
     const double dw = double(destination.right) - destination.left;
@@ -53,8 +52,10 @@ int DrawItemBitmapClipped(gfx::Canvas& canvas, const PixelRect& destination, con
     const double sw = double(source.right) - source.left;
     const double sh = double(source.bottom) - source.top;
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return 0;
-    double x1, y1, x2, y2;
-    cairo_clip_extents(canvas.Native(), &x1, &y1, &x2, &y2);
+    const gfx::RectD box = reach ? gfx::RectD{double(reach->left), double(reach->top),
+                                              double(reach->right) - reach->left, double(reach->bottom) - reach->top}
+                                 : canvas.ClipBox();
+    double x1 = box.x, y1 = box.y, x2 = box.x + box.w, y2 = box.y + box.h;
     x1 = std::max({x1, double(destination.left), -kFarLimit});
     y1 = std::max({y1, double(destination.top), -kFarLimit});
     x2 = std::min({x2, double(destination.right), kFarLimit});

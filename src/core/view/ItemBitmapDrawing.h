@@ -18,9 +18,10 @@ int DrawItemBitmap(gfx::Canvas& canvas, const PixelRect& source, const PixelRect
 
 /// The same for a destination of any size: one reaching past ±32767 is cut to the
 /// canvas's clip first, with the source cut in proportion, so a picture far out on a
-/// long roll still shows at high zoom.
+/// long roll still shows at high zoom. A draw in parts names the whole part in reach,
+/// so that every part is cut, and sampled, as the whole is.
 int DrawItemBitmapClipped(gfx::Canvas& canvas, const PixelRect& destination, const PixelRect& source,
-                          const CImageObj& item, gfx::Filter filter);
+                          const CImageObj& item, gfx::Filter filter, const PixelRect* reach = nullptr);
 
 /// Draws the whole bitmap into itemRect turned by degrees clockwise about the centre of
 /// clip, cut to clip. 0 without a bitmap; 1 otherwise, with *failed set when drawing

@@ -20,8 +20,8 @@
 namespace vx {
 namespace {
 
-/// Device rows of a printed picture drawn at a time.
-constexpr int32_t kPrintStripRows = 512;
+/// Device rows of a strip of a printed picture; each draw takes two.
+constexpr int32_t kPrintStripRows = 256;
 
 int32_t Round(double v) {
     if (!(v == v)) return 0;
@@ -230,14 +230,26 @@ void RenderImageObject(RenderContext& pass, const CImageObj& item, gfx::Canvas& 
         if (!lock || !lock->Bitmap()) {
             failed = true;
         } else if (pass.IsPrinting() && !Empty(shown)) {
-            // At print quality a band of a picture takes long: it is drawn a strip at a
-            // time, and the print status stays alive between the strips.
-            for (int32_t top = shown.top; !failed && top < shown.bottom; top += kPrintStripRows) {
-                const PixelRect strip{shown.left, top, shown.right, ClampToInt32(std::min<int64_t>(
-                                                                        int64_t(top) + kPrintStripRows, shown.bottom))};
+            // At print quality a band of a picture takes long: it is drawn a few strips at
+            // a time, and the print status stays alive between the draws. cairo fits the
+            // fixed point it samples in to the middle of what a draw covers, so each draw
+            // takes two strips lying evenly about the middle of the whole, from its edges
+            // inwards: every strip is sampled as one draw of the whole samples it.
+            const gfx::RectD box = canvas.ClipBox();
+            const PixelRect reach = Intersect(
+                shown, {ClampToInt32(std::floor(box.x)), ClampToInt32(std::floor(box.y)),
+                        ClampToInt32(std::ceil(box.x + box.w)), ClampToInt32(std::ceil(box.y + box.h))});
+            const double left = reach.left, width = double(Width(reach));
+            for (int64_t k = 0; !failed && int64_t(reach.top) + k < int64_t(reach.bottom) - k; k += kPrintStripRows) {
+                const double top = double(int64_t(reach.top) + k), bottom = double(int64_t(reach.bottom) - k);
                 canvas.Save();
-                canvas.ClipRect(ToRect(strip));
-                if (DrawItemBitmapClipped(canvas, picture, source, item, filter) == 0) failed = true;
+                if (bottom - top <= 2.0 * kPrintStripRows) {
+                    canvas.ClipRect({left, top, width, bottom - top});
+                } else {
+                    canvas.ClipRects({left, top, width, double(kPrintStripRows)},
+                                     {left, bottom - kPrintStripRows, width, double(kPrintStripRows)});
+                }
+                if (DrawItemBitmapClipped(canvas, picture, source, item, filter, &reach) == 0) failed = true;
                 canvas.Restore();
                 Progress().KeepAlive();
             }

@@ -5,6 +5,7 @@
 
 #include "PrintJobFixture.h"
 #include "RecordingView.h"
+#include "platform/gfx/Picture.h"
 
 namespace fs = std::filesystem;
 
@@ -369,6 +370,66 @@ TEST(PrintJob, SpoolSizeAboveTwoGigabytesStopsAfterThePageThatPassedIt) {
 }
 
 uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+TEST(PrintJob, PrintedPageIsTheDirectDrawingOfItsPictures) {
+    // A picture of many rows is drawn into its band a few strips at a time; the page must
+    // still be what one smooth draw of the picture into its place gives, not a level off.
+    CGPView view;
+    PrintFixture f(view);
+    test::JpegFixture textured;
+    textured.width = 400;
+    textured.height = 300;
+    textured.pixel = [](int x, int y, uint8_t* c) {
+        c[0] = uint8_t(x * 7 + y * 3);
+        c[1] = uint8_t((x ^ y) * 5);
+        c[2] = uint8_t(y * 11 - x);
+    };
+    test::WriteBytes(f.first->GetFilePath(), test::EncodeJpeg(textured));
+    ASSERT_TRUE(ReadJpegInfo(*f.first));
+    f.first->SetPosition(61, 37);  // 1320 x 990, the picture's own proportions
+    f.first->SetSize(1320, 990);
+
+    // The picture as the job prints it, taken while the job holds it.
+    std::vector<uint8_t> printed;
+    int width = 0, height = 0;
+    f.services.setUpWindow = [&](test::FakeStatusWindow& w) {
+        w.onStatus = [&](test::FakeStatusWindow&) {
+            if (!printed.empty() || test::WorkingWidth(*f.first) == 60) return;
+            CImageBitmapLock lock(*f.first, TempBuffer::kMapReadOnly);
+            const BitmapInfoHeader* header = DibBuffer::GetHeader(lock.Bitmap());
+            ASSERT_TRUE(header && header->bitCount == 32);
+            width = header->width;
+            height = std::abs(header->height);
+            const uint8_t* bits = DibBuffer::GetBits(lock.Bitmap());
+            printed.assign(bits, bits + size_t(width) * size_t(height) * 4);
+        };
+    };
+    ASSERT_TRUE(view.DoPrintJob());
+    ASSERT_GE(height, 300);
+    const gfx::ImageSurface& page = *f.services.lastJob->pages[0];
+
+    gfx::ImageSurface direct(1440, 1440);
+    {
+        gfx::Canvas canvas(direct.Native(), 360);
+        canvas.Clear({1, 1, 1, 1});
+        const gfx::Picture picture(printed.data(), width, height, width * 4, gfx::Opacity::Opaque);
+        canvas.DrawPicture(picture, {0, 0, double(width), double(height)}, {61, 37, 1320, 990}, gfx::Filter::Good);
+    }
+    int differing = 0, firstRow = -1;
+    for (int y = 0; y < 1440; ++y)
+        for (int x = 0; x < 1440; ++x)
+            if (Rgb(page, x, y) != Rgb(direct, x, y)) {
+                ++differing;
+                if (firstRow < 0) firstRow = y;
+            }
+    EXPECT_EQ(differing, 0) << "from row " << firstRow;
+    EXPECT_NE(Rgb(page, 700, 500), Rgb(page, 703, 500)) << "the picture is drawn";
+    if (differing) {
+        EXPECT_TRUE(page.WritePng(test::OutputFolder() / "print-job-strips-page.png"));
+        EXPECT_TRUE(direct.WritePng(test::OutputFolder() / "print-job-strips-direct.png"));
+    }
+}
+
 
 TEST(PrintJob, BandFileHoldsTheRowsOnThePageBottomUp) {
     // An A4 page at 360 pixels per inch is 4209 rows: a band of 4096 and one of 113,

@@ -193,7 +193,7 @@ TEST_F(RenderImageObjectTest, PrinterOffsetMovesTheItemOnTheDevice) {
 }
 
 // A printed picture is drawn in strips with the print status kept alive between them;
-// the strips join without a seam: every pixel as one draw of the whole picture gives it.
+// every pixel is the one a single draw of the whole picture gives, to the last bit.
 TEST_F(RenderImageObjectTest, PrintedPictureIsDrawnInStripsThatMatchOneDraw) {
     struct CountingProgress : ProgressPort {
         int alive = 0;
@@ -227,14 +227,10 @@ TEST_F(RenderImageObjectTest, PrintedPictureIsDrawnInStripsThatMatchOneDraw) {
         onWhole.ClipRect({0, 0, 180, 1400});
         ASSERT_NE(DrawItemBitmapClipped(onWhole, {7, 3, 157, 1303}, {0, 0, 37, 53}, *item, gfx::Filter::Good), 0);
     }
-    // The clipped strips may round a channel the other way; a seam or a shifted strip
-    // would be far off.
+    // Not a level off anywhere: a print is compared with its proof pixel for pixel.
     int differing = 0;
     for (int y = 0; y < 1400; ++y)
-        for (int x = 0; x < 180; ++x) {
-            const uint32_t a = printed.Pixel(x, y), b = whole.Pixel(x, y);
-            for (int shift : {0, 8, 16}) differing += std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 1;
-        }
+        for (int x = 0; x < 180; ++x) differing += (printed.Pixel(x, y) & 0xFFFFFF) != (whole.Pixel(x, y) & 0xFFFFFF);
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(printed.Pixel(80, 700) & 0xFFFFFF, whole.Pixel(80, 700) & 0xFFFFFF);
     EXPECT_NE(printed.Pixel(80, 700) & 0xFFFFFF, kWhite) << "the picture is drawn";

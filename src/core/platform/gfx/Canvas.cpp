@@ -46,6 +46,18 @@ void Canvas::ClipRect(const RectD& r) {
     cairo_clip(mCr.get());
 }
 
+void Canvas::ClipRects(const RectD& a, const RectD& b) {
+    cairo_rectangle(mCr.get(), a.x, a.y, a.w, a.h);
+    cairo_rectangle(mCr.get(), b.x, b.y, b.w, b.h);
+    cairo_clip(mCr.get());
+}
+
+RectD Canvas::ClipBox() const {
+    double x1, y1, x2, y2;
+    cairo_clip_extents(mCr.get(), &x1, &y1, &x2, &y2);
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
 void Canvas::ClipPolygon(const geom::Polygon& polygon) {
     AddPath(Path().AddPolygon(polygon));
     cairo_clip(mCr.get());

@@ -67,6 +67,10 @@ public:
     void ResetTransform() { cairo_identity_matrix(mCr.get()); }
 
     void ClipRect(const RectD& r);
+    /// Clips to the union of the two rectangles.
+    void ClipRects(const RectD& a, const RectD& b);
+    /// The clip's bounding box in user units, within the target.
+    RectD ClipBox() const;
     void ClipPolygon(const geom::Polygon& polygon);
     void ResetClip() { cairo_reset_clip(mCr.get()); }
 
