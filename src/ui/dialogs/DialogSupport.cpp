@@ -102,7 +102,12 @@ void SetFieldRange(CNumEdit& edit, const dialogs::FieldRange& range, int unit) {
 void FocusAndSelect(wxTextCtrl& edit) {
     edit.SetFocus();
     edit.SelectAll();
-    edit.ShowPosition(0);
+    // The toolkit's field puts its cursor down when the focus and the refusal's message have
+    // come and gone, and a moved cursor drops the selection: the text is selected again
+    // after them, so that what the user types next replaces it.
+    edit.CallAfter([&edit] {
+        if (edit.HasFocus()) edit.SelectAll();
+    });
 }
 
 void FillEntries(wxItemContainer& list, const std::vector<std::string>& texts) {

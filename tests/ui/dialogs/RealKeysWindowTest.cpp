@@ -133,7 +133,7 @@ struct DialogRow {
     int command;
 };
 
-[[maybe_unused]] const std::vector<DialogRow>& SettingsDialogs() {
+const std::vector<DialogRow>& SettingsDialogs() {
     static const std::vector<DialogRow> rows = {
         {"go-to-page", kCmdGoToPage},   {"cut-lines", 32914},     {"header-footer", 32919},
         {"image-size", 33100},          {"image-size-layout", 33000}, {"caption", 33104},
@@ -395,6 +395,55 @@ TEST_F(RealKeysWindow, FreeTextKeepsEnterForItsFontListAndItsLines) {
     EXPECT_EQ(written->GetText().find("A"), 0u) << written->GetText();
     EXPECT_NE(written->GetText().find("B"), std::string::npos) << written->GetText();
     EXPECT_NE(written->GetText().size(), 2u) << "a line break between";
+}
+
+/// Every one-line field of a window, in tab order.
+void Fields(wxWindow* parent, std::vector<wxTextCtrl*>& out) {
+    for (wxWindow* child : parent->GetChildren()) {
+        auto* edit = dynamic_cast<wxTextCtrl*>(child);
+        if (edit && edit->GetId() > 0 && Usable(edit) && edit->IsEditable() && !edit->IsMultiLine())
+            out.push_back(edit);
+        if (!dynamic_cast<wxComboCtrl*>(child)) Fields(child, out);
+    }
+}
+
+// A value OK refuses: its message comes, the field it names gets the focus with its whole
+// text selected, so that what the user types next replaces it. In every settings dialog
+// whose fields can be refused.
+TEST_F(RealKeysWindow, AfterARefusedOkTheFieldsTextIsSelected) {
+    int refusedDialogs = 0;
+    for (const DialogRow& row : SettingsDialogs()) {
+        SCOPED_TRACE(row.name);
+        bool refused = false;
+        for (size_t attempt = 0; !refused; ++attempt) {
+            bool tried = false;
+            nested.clear();
+            WithDialog(row.command, [&](wxDialog& d) {
+                std::vector<wxTextCtrl*> fields;
+                Fields(&d, fields);
+                const std::vector<std::string> values = {"0", "999999"};
+                if (attempt >= fields.size() * values.size()) return;
+                tried = true;
+                wxTextCtrl* field = fields[attempt / values.size()];
+                // The refused value is put there as a paste would; the rest is the user's.
+                field->ChangeValue(wxString::FromUTF8(values[attempt % values.size()]));
+                if (auto* text = dynamic_cast<wxTextCtrl*>(d.FindWindow(1167)); text && text->IsEmpty())
+                    text->SetValue("Hallo");
+                ClickInto(d.FindWindow(wxID_OK));
+                if (!d.IsModal() || nested.empty()) return;
+                refused = true;
+                auto* focus = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+                ASSERT_NE(focus, nullptr) << nested.back();
+                TypeText("5");
+                EXPECT_EQ(focus->GetValue(), "5") << "after \"" << nested.back() << "\" in field " << focus->GetId();
+                Shot(&d, Output(std::string("refused-") + row.name + ".png"));
+            });
+            if (!tried) break;
+        }
+        refusedDialogs += refused;
+    }
+    // Go to page, header and footer, free text, free line, duplicate.
+    EXPECT_GE(refusedDialogs, 5) << "the dialogs with fields that refuse a value";
 }
 
 }  // namespace
