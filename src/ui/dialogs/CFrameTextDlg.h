@@ -25,6 +25,7 @@ class CLayoutSetting;
 /// upside-down switch, colour and the sample.
 class CFrameTextDlg : public wxDialog {
 public:
+    ~CFrameTextDlg() override;
     /// Stores the layout to edit; the caption and the labels dialog share this setter.
     void SetLayout(CLayoutSetting* layout) { mController->SetLayout(layout); }
     void SetPreset(bool preset) { mController->SetPreset(preset); }
@@ -57,6 +58,10 @@ private:
     void OnInitDialog(wxInitDialogEvent& event);
     void OnPaintSample();
     void OnOk(wxCommandEvent& event);
+    void OrderTabs(wxSizer* own);
+    void OnPositionChosen(wxCommandEvent& event);
+    void OnPositionDropDown(wxCommandEvent& event);
+    void OnFontDropDown(wxCommandEvent& event);
 };
 
 }  // namespace vx
