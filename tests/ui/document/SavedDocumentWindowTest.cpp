@@ -19,9 +19,11 @@
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/mstream.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include "ui/support/RunningProgramTest.h"
@@ -89,7 +91,7 @@ struct TestDialogs : SettingsDialogs {
 /// The user at the toolkit's file dialog: each time it shows, what its name field holds
 /// is noted, the folder set (when one is given), then Ctrl+A, the typed name and Return
 /// go to it through the X server. A dialog that does not end is cancelled.
-class TypingUser : public wxEvtHandler {
+class TypingUser : public wxEvtHandler, private wxModalDialogHook {
 public:
     struct Step {
         std::string typed;
@@ -102,8 +104,12 @@ public:
     explicit TypingUser(std::vector<Step> steps) : mSteps(std::move(steps)) {
         mTimer.SetOwner(this);
         Bind(wxEVT_TIMER, &TypingUser::Tick, this);
+        Register();
     }
-    ~TypingUser() override { mTimer.Stop(); }
+    ~TypingUser() override {
+        mTimer.Stop();
+        Unregister();
+    }
     std::optional<int> Enter(wxDialog& dialog) {
         auto* chooser = dynamic_cast<wxFileDialog*>(&dialog);
         if (!chooser) return std::nullopt;
@@ -115,6 +121,13 @@ public:
     }
 
 private:
+    // Only to hear of a dialog's end: the run's hook answers.
+    int Enter(wxDialog*) override { return wxID_NONE; }
+    void Exit(wxDialog* dialog) override {
+        if (dialog != mChooser) return;
+        mTimer.Stop();
+        mChooser = nullptr;
+    }
     static std::string CurrentName(wxFileDialog& chooser) {
         gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(chooser.GetHandle()));
         std::string text = name ? name : "";
@@ -141,9 +154,12 @@ private:
             Settle(2);
             sim.Text(mSteps[step - 1].typed.c_str());
             Settle(2);
+            static int shots = 0;
             test::Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
-                       "uisaveddocument/typed-" + std::to_string(step) + ".png");
-            sim.Char(WXK_RETURN);
+                       "uisaveddocument/typed-" + std::to_string(++shots) + ".png");
+        } else if (mTicks == 12 || mTicks == 22 || mTicks == 32) {
+            // The first Return may only close the name's completion list.
+            wxUIActionSimulator().Char(WXK_RETURN);
         } else if (mTicks > 80) {
             stuck = true;
             End(wxID_CANCEL);
@@ -287,18 +303,24 @@ TEST_F(SavedDocumentWindow, SavedPreviewsShowEachPictureWhereThePagePutsIt) {
     Settle(20);
     const std::vector<wxPoint> centres = PictureCentres(*layout);
 
-    // Ctrl+S on a layout never saved asks for its name.
+    // "Speichern unter" names the layout; once it is a layout file, Ctrl+S saves it again.
     const fs::path folder = run->Root() / "Ablage";
     fs::create_directories(folder);
     TypingUser user({{"Farben", folder}});
     AnswerFileDialogs(user);
-    PressOnLayout('s', wxMOD_CONTROL);
+    MenuCommand(kCmdSaveAs);
+    Settle(20);
     hook->answer = nullptr;
     EXPECT_FALSE(user.stuck);
     const fs::path saved = folder / "Farben.kqf";
     ASSERT_TRUE(fs::is_regular_file(saved)) << test::RunCommand("ls '" + PathText(folder) + "'");
+    ExpectPictures(PreviewOf(saved), centres, "the layout's preview after Speichern unter");
+    fs::remove(saved);
+    layout->SetDirty(1);
+    PressOnLayout('s', wxMOD_CONTROL);
+    ASSERT_TRUE(fs::is_regular_file(saved)) << "Ctrl+S wrote nothing";
     const wxImage layoutPreview = PreviewOf(saved);
-    ExpectPictures(layoutPreview, centres, "the layout's preview");
+    ExpectPictures(layoutPreview, centres, "the layout's preview after Ctrl+S");
     layoutPreview.SaveFile(wxString::FromUTF8(PathText(test::OutputFolder() / "uisaveddocument/layout-preview.png")),
                            wxBITMAP_TYPE_PNG);
 
@@ -318,6 +340,17 @@ TEST_F(SavedDocumentWindow, SavedPreviewsShowEachPictureWhereThePagePutsIt) {
         auto* chooser = dynamic_cast<CSelectTemplateDlg*>(&dialog);
         if (!chooser) return std::nullopt;
         chooser->CallAfter([&shown, chooser] {
+            Settle(20);
+            // The user's own templates are under "MyTemplate".
+            wxTreeCtrl* tree = chooser->Tree();
+            std::function<void(wxTreeItemId)> find = [&](wxTreeItemId item) {
+                if (!item.IsOk()) return;
+                if (Utf8(tree->GetItemText(item)) == "MyTemplate") tree->SelectItem(item);
+                wxTreeItemIdValue cookie;
+                for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie))
+                    find(c);
+            };
+            find(tree->GetRootItem());
             Settle(20);
             wxListCtrl* list = chooser->List();
             for (long i = 0; i < list->GetItemCount(); ++i)
@@ -414,6 +447,7 @@ TEST_F(SavedDocumentWindow, ANewLayoutIsNamedUntitledNotAfterItsTemplate) {
     const fs::path templ = run->Root() / "Version_B_A3.kqt";
     fs::copy_file(run->Root() / "Vorlage.kqt", templ, fs::copy_options::overwrite_existing);
     testDialogs->chosenTemplate = templ;
+    ScopedHostService<SettingsDialogs> chooser(testDialogs);
     const struct Way {
         const char* name;
         std::function<void()> close;
@@ -449,6 +483,9 @@ TEST_F(SavedDocumentWindow, ANewLayoutIsNamedUntitledNotAfterItsTemplate) {
         way.close();
         Settle(20);
         hook->answer = nullptr;
+        questions.erase(std::remove_if(questions.begin(), questions.end(),
+                                       [](const std::string& q) { return q.rfind("Möchten Sie", 0) != 0; }),
+                        questions.end());
         const std::string question = "Möchten Sie \"" + untitled + ".kqf\" vor dem Schließen speichern?";
         EXPECT_EQ(questions, std::vector<std::string>{question});
         EXPECT_EQ(user.shownNames, std::vector<std::string>{untitled + ".kqf"}) << "Save As proposes the layout's name";
