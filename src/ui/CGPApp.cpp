@@ -316,10 +316,6 @@ void CGPApp::LoadSettings() {
     (void)vx::EnsureUserFolder();
     mCore->Settings().Reload();
     mCore->LoadRecentFileList();
-    const auto& entries = mCore->RecentFiles().Entries();
-    // The framework's list puts each addition first: add the oldest first.
-    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-        mManager->AddFileToHistory(wxString::FromUTF8(vx::PathText(*it)));
 }
 
 bool CGPApp::CreateMainFrame() {

@@ -2,7 +2,6 @@
 
 #include <wx/app.h>
 #include <wx/display.h>
-#include <wx/filehistory.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -11,6 +10,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include "app/AppCore.h"
 #include "app/ApplicationCommands.h"
 #include "app/MainFrameCommands.h"
 #include "app/StatusTexts.h"
@@ -27,6 +27,7 @@
 #include "platform/system/Folders.h"
 #include "platform/system/Paths.h"
 #include "platform/system/StringTable.h"
+#include "ui/CGPApp.h"
 #include "ui/PrintStatusDialog.h"
 #include "ui/document/ApplicationDialogs.h"
 #include "ui/document/GPDocument.h"
@@ -41,6 +42,7 @@
 #include "ui/shell/LayoutPane.h"
 #include "ui/shell/LongLoopFilter.h"
 #include "ui/shell/MenuTable.h"
+#include "ui/shell/RecentFileMenu.h"
 #include "ui/shell/ShellTexts.h"
 #include "ui/view/CGPDialogBar.h"
 #include "ui/view/CGPViewWindow.h"
@@ -60,6 +62,11 @@ wxString Wx(const std::string& text) { return wxString::FromUTF8(text); }
 
 CMainFrame* CMainFrame::Get() { return gMainFrame; }
 
+const vx::RecentFileList* CMainFrame::RecentFiles() {
+    auto* app = dynamic_cast<CGPApp*>(wxTheApp);
+    return app && app->Core() ? &app->Core()->RecentFiles() : nullptr;
+}
+
 void CMainFrame::Raise() {
     wxDocParentFrame::Raise();
     if (auto* tools = dynamic_cast<vx::FrameToolWindows*>(vx::HostService<vx::ToolWindows>())) tools->KeepAboveFrame();
@@ -71,10 +78,7 @@ CMainFrame::CMainFrame(vx::GPDocManager* manager, const wxPoint& pos, const wxSi
     SetMenuBar(vx::BuildMenuBar());
     CDirectPrintDlg::BindCommand(this);
     mRecentMenu = vx::FindSubMenu(GetMenuBar(), "Letzte öffnen(&R)");
-    if (mRecentMenu && manager) {
-        manager->FileHistoryUseMenu(mRecentMenu);
-        manager->FileHistoryAddFilesToMenu(mRecentMenu);
-    }
+    RenewRecentMenu();
 
     // One row on top: the toolbar and, beside it, the zoom and page bar.
     mBarRow = new wxPanel(this, wxID_ANY);
@@ -116,6 +120,7 @@ CMainFrame::CMainFrame(vx::GPDocManager* manager, const wxPoint& pos, const wxSi
     Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
         ActivePane();
         RenewTitle();
+        RenewRecentMenu();
         e.Skip();
     });
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) { RememberNormalRect(); e.Skip(); });
@@ -135,9 +140,6 @@ CMainFrame::~CMainFrame() {
         for (wxDocument* doc : mManager->GetDocumentsVector())
             for (wxView* v : doc->GetViewsVector())
                 if (auto* view = dynamic_cast<vx::GPView*>(v)) view->ForgetWindow();
-    if (mManager) {
-        if (mRecentMenu) mManager->FileHistoryRemoveMenu(mRecentMenu);
-    }
     if (gMainFrame == this) gMainFrame = nullptr;
 }
 
@@ -333,6 +335,13 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
         vx::MainFrameCommands(doc ? &doc->Core() : nullptr).OnCommand(id);
         return;
     }
+    if (vx::IsRecentFileCommand(id)) {
+        // A file that does not open stays listed.
+        const vx::RecentFileList* recent = RecentFiles();
+        const size_t index = size_t(id - vx::kCmdOpenLast);
+        if (mManager && !Busy() && recent && index < recent->Size()) mManager->OpenLayoutFile(recent->At(index));
+        return;
+    }
     switch (id) {
         case vx::kCmdViewRulers: vx::ToggleRulers(); return;
         case vx::kCmdNew:
@@ -340,10 +349,6 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
             return;
         case vx::kCmdOpen:
             if (mManager) vx::RunOpenCommand(this, *mManager);
-            return;
-        case vx::kCmdOpenLast:
-            if (mManager && !Busy() && mManager->GetHistoryFilesCount() > 0)
-                mManager->OpenLayoutFile(std::string(mManager->GetHistoryFile(0).utf8_str()));
             return;
         case vx::kCmdClose:
             if (doc) doc->Core().OnFileClose();
@@ -402,12 +407,16 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
         event.Enable(state.enabled);
         return;
     }
+    if (vx::IsRecentFileCommand(id)) {
+        const vx::RecentFileList* recent = RecentFiles();
+        event.Enable(!Busy() && recent && size_t(id - vx::kCmdOpenLast) < recent->Size());
+        return;
+    }
     switch (id) {
         case vx::kCmdViewRulers: event.SetText(Wx(vx::RulerCommandState().text)); return;
         case vx::kCmdNew:
         case vx::kCmdOpen:
         case vx::kCmdExit: event.Enable(!Busy()); return;
-        case vx::kCmdOpenLast: event.Enable(!Busy() && mManager && mManager->GetHistoryFilesCount() > 0); return;
         case vx::kCmdClose:
         case vx::kCmdSaveAs:
         case vx::kCmdLoadImage: event.Enable(hasLayout && doc->Core().CanSaveAs()); return;
@@ -439,9 +448,17 @@ void CMainFrame::OnMenuOpen(wxMenuEvent& event) {
     if (wxMenuBar* bar = GetMenuBar(); bar && mRecentMenu)
         for (size_t m = 0; m < bar->GetMenuCount(); ++m)
             for (wxMenuItem* item : bar->GetMenu(m)->GetMenuItems())
-                if (item->GetSubMenu() == mRecentMenu)
-                    item->Enable(mManager && mManager->GetHistoryFilesCount() > 0 && !Busy());
+                if (item->GetSubMenu() == mRecentMenu) {
+                    const vx::RecentFileList* recent = RecentFiles();
+                    item->Enable(recent && !recent->Empty() && !Busy());
+                }
+    if (event.GetMenu() != mRecentMenu) RenewRecentMenu();
     event.Skip();
+}
+
+void CMainFrame::RenewRecentMenu() {
+    if (const vx::RecentFileList* recent = RecentFiles(); recent && mRecentMenu)
+        vx::FillRecentFileMenu(*mRecentMenu, *recent);
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

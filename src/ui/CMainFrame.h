@@ -22,6 +22,7 @@ class SettingsStore;
 class GPDocManager;
 class GPView;
 class LayoutPane;
+class RecentFileList;
 }  // namespace vx
 
 /// The main window: menu bar, one top row (the main toolbar and the zoom and page bar's
@@ -98,6 +99,9 @@ private:
     void OnCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnMenuOpen(wxMenuEvent& event);
+    /// "Letzte öffnen" lists the application's recent files as they are now.
+    void RenewRecentMenu();
+    static const vx::RecentFileList* RecentFiles();
     void OnClose(wxCloseEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
     void OnLockKeysTimer(wxTimerEvent& event);

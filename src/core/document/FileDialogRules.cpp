@@ -1,5 +1,8 @@
 #include "document/FileDialogRules.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/system/Paths.h"
 
 namespace vx {
@@ -54,6 +57,35 @@ std::string ToDialogFilter(std::string_view filter) {
         start = bar + 1;
     }
     return out;
+}
+
+std::filesystem::path WithoutFilterPattern(const std::filesystem::path& chosen, std::string_view dialogFilter) {
+    // The patterns' extensions that hold a wildcard: "*.[kK][qQ][fF]" gives ".[kK][qQ][fF]".
+    std::vector<std::string> appended;
+    size_t start = 0;
+    for (int field = 0; start <= dialogFilter.size(); ++field) {
+        const size_t bar = std::min(dialogFilter.find('|', start), dialogFilter.size());
+        std::string_view part = dialogFilter.substr(start, bar - start);
+        while (field % 2 && !part.empty()) {
+            const size_t semicolon = std::min(part.find(';'), part.size());
+            const std::string_view pattern = part.substr(0, semicolon);
+            if (pattern.size() > 2 && pattern.substr(0, 2) == "*." &&
+                pattern.find_first_of("[*?", 1) != std::string_view::npos)
+                appended.emplace_back(pattern.substr(1));
+            part.remove_prefix(std::min(semicolon + 1, part.size()));
+        }
+        start = bar + 1;
+    }
+    std::string name = PathText(chosen.filename());
+    for (bool stripped = true; stripped;) {
+        stripped = false;
+        for (const std::string& tail : appended)
+            if (name.size() > tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
+                name.erase(name.size() - tail.size());
+                stripped = true;
+            }
+    }
+    return chosen.parent_path() / std::filesystem::path(name);
 }
 
 }  // namespace vx

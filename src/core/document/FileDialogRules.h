@@ -15,4 +15,9 @@ bool IsAcceptableLayoutFileName(const std::filesystem::path& chosen);
 /// matches patterns by case.
 std::string ToDialogFilter(std::string_view filter);
 
+/// The chosen path without what the toolkit appends from a pattern of dialogFilter (in
+/// the form ToDialogFilter gives) to a name typed without extension: ".[kK][qQ][fF]"
+/// names no file.
+std::filesystem::path WithoutFilterPattern(const std::filesystem::path& chosen, std::string_view dialogFilter);
+
 }  // namespace vx

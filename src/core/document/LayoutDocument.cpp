@@ -14,6 +14,7 @@
 #include "host/ToolWindows.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
+#include "model/DocumentName.h"
 #include "model/ImageAdding.h"
 #include "model/ImageLabels.h"
 #include "model/LayoutOperations.h"
@@ -70,14 +71,8 @@ void AddRecentFile(const fs::path& path) {
     if (DocumentServices* services = HostService<DocumentServices>()) services->AddRecentFile(path);
 }
 
-std::string UntitledFileName(const CLayoutSetting& layout) {
-    const ViewStateBlock* block = layout.GetViewState();
-    return FormatTemplate(LoadString(IDS_UNTITLED_LAYOUT), {(long long)(block ? block->untitledNumber : 0)}) +
-           LoadString(IDS_LAYOUT_EXTENSION);
-}
-
-// A layout made from a template carries the template's path: proposed as it stands, it
-// would be saved as "Foto_A4.kqt.kqf".
+// An opened template's own path is the template's: proposed as it stands, it would be
+// saved as "Foto_A4.kqt.kqf".
 std::string LayoutFileName(std::string name) {
     const std::string templateExtension = LoadString(IDS_TEMPLATE_EXTENSION);
     const size_t n = templateExtension.size();
@@ -412,14 +407,14 @@ bool CGPDoc::DoSaveAs() {
 
     std::string name;
     fs::path folder;
-    if (keptPath.empty()) {
-        name = UntitledFileName(layout);
+    const fs::path own = OwnDocumentPath(layout);
+    if (own.empty()) {
+        name = DocumentFileName(layout);
         mDefaultPath = name;
         folder = DocumentsFolder();
     } else {
-        const fs::path current = PathFromStored(keptPath);
-        name = LayoutFileName(PathText(current.filename()));
-        folder = layout.GetSavedLayout() ? current.parent_path() : DocumentsFolder();
+        name = LayoutFileName(DocumentFileName(layout));
+        folder = layout.GetSavedLayout() ? own.parent_path() : DocumentsFolder();
     }
 
     DocumentServices* services = HostService<DocumentServices>();
@@ -498,10 +493,7 @@ void CGPDoc::OnFileClose() {
     if (tools) tools->RecreatePreviewPane();
 }
 
-std::string CGPDoc::QuestionName() const {
-    const std::string& path = mLayout->Texts().documentPath;
-    return path.empty() ? UntitledFileName(*mLayout) : PathText(PathFromStored(path).filename());
-}
+std::string CGPDoc::QuestionName() const { return DocumentFileName(*mLayout); }
 
 void CGPDoc::RefuseCloseOfOthers() {
     if (CGPDoc* other = FirstOther()) other->SetCloseRefused(true);

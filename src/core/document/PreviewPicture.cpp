@@ -4,15 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <memory>
 
-#include "host/Shell.h"
 #include "imaging/JpegEncoder.h"
 #include "model/CLayoutSetting.h"
-#include "model/GreyConversion.h"
 #include "platform/system/Base64.h"
-#include "view/LayoutViewCommands.h"
+#include "view/CGPView.h"
 #include "view/PreviewGeometry.h"
 
 namespace vx {
@@ -27,6 +24,8 @@ using Cairo = std::unique_ptr<cairo_t, Closer<cairo_destroy>>;
 constexpr double kBackground = 170.0 / 255.0;  // 0xAAAAAA
 constexpr double kRollStrip = 115;             // the roll mark's stretched part
 constexpr double kRollEnd = 12;                // and its end piece
+// The page is drawn at the screen resolution a view has without a window.
+constexpr double kPreviewPixelsPerUnit = 96 / 360.0;
 
 bool IsTemplateWithoutImages(const CLayoutSetting& l) {
     return l.GetTemplate() == 1 && l.GetSaveTemplateWithImages() == 0;
@@ -94,34 +93,16 @@ std::optional<PreviewPlacement> PlacePreviewPage(int pageWidth, int pageHeight, 
     return p;
 }
 
-DibBufferPtr DrawPlainPreviewPage(const CLayoutSetting& layout, const ViewGeometry& geometry) {
-    const int w = geometry.page.right - geometry.page.left;
-    const int h = geometry.page.bottom - geometry.page.top;
-    if (w <= 0 || h <= 0 || w > DibBuffer::kMaxSide || h > DibBuffer::kMaxSide) return nullptr;
-    Rect16 rect;
-    rect.Set(0, 0, int16_t(w), int16_t(h));
-    DibBuffer* raw = nullptr;
-    if (DibBuffer::Create(&raw, 0, rect) != 0) return nullptr;
-    DibBufferPtr page(raw);
-    ColorRef c = layout.GetPaperColor();
-    if (layout.GetColor() != 2) c = GreyFromRGB(c);
-    uint64_t bytes = 0;
-    uint8_t* bits = DibBuffer::GetBitsAndCount(page.get(), &bytes);
-    const uint8_t pixel[4] = {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255};
-    for (uint64_t i = 0; i + 4 <= bytes; i += 4) std::memcpy(bits + i, pixel, 4);
-    return page;
-}
-
 DibBufferPtr DrawPreviewPage(CLayoutSetting& layout, const ViewGeometry& geometry, int mode) {
-    LayoutView* view = FindLayoutView(layout);
-    if (auto* commands = dynamic_cast<LayoutViewCommands*>(view)) return commands->DrawPageOffscreen(mode, geometry);
-    return DrawPlainPreviewPage(layout, geometry);
+    // A view of its own: what the file shows must not depend on which window shows the
+    // layout now, or on whether one does at all.
+    CGPView view;
+    view.Attach(nullptr, &layout);
+    return view.DrawPageOffscreen(mode, geometry);
 }
 
 std::optional<std::vector<uint8_t>> ComposePreviewPicture(CLayoutSetting& layout) {
-    PixelPoint ppi{96, 96};
-    if (LayoutView* view = FindLayoutView(layout)) ppi = view->GetPixelsPerInch();
-    std::optional<ViewGeometry> geometry = PreviewViewGeometry(layout, ppi.x / 360.0, ppi.y / 360.0);
+    std::optional<ViewGeometry> geometry = PreviewViewGeometry(layout, kPreviewPixelsPerUnit, kPreviewPixelsPerUnit);
     if (!geometry) return std::nullopt;
     const int mode = IsTemplateWithoutImages(layout) ? 4 : 3;
     DibBufferPtr page = DrawPreviewPage(layout, *geometry, mode);

@@ -29,14 +29,10 @@ struct PreviewPlacement {
 /// without size.
 std::optional<PreviewPlacement> PlacePreviewPage(int pageWidth, int pageHeight, bool portrait, bool banner);
 
-/// Page 1 as the preview shows it: drawn by the layout's view in drawing mode (3, or 4
-/// for a template without images) when one is open, else by DrawPlainPreviewPage. Null
-/// when drawing fails.
+/// Page 1 as the preview shows it, in drawing mode 3 (or 4 for a template without
+/// images), by a view of its own: pictures, free text, lines, cut lines, header and
+/// footer, whether or not a window shows the layout. Null when drawing fails.
 DibBufferPtr DrawPreviewPage(CLayoutSetting& layout, const ViewGeometry& geometry, int mode);
-
-/// The page filled with the paper colour (its grey unless the layout prints in colour),
-/// for layouts without a view.
-DibBufferPtr DrawPlainPreviewPage(const CLayoutSetting& layout, const ViewGeometry& geometry);
 
 /// The 128 x 128 preview picture of page 1 on grey 0xAAAAAA: R, G, B and one unused
 /// byte a pixel, top row first. nullopt when anything fails.

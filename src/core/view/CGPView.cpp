@@ -12,6 +12,7 @@
 #include "model/CImageBitmapLock.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
+#include "model/DocumentName.h"
 #include "model/GeometryFlag.h"
 #include "model/GreyConversion.h"
 #include "model/PageGeometry.h"
@@ -495,13 +496,8 @@ DibBufferPtr CGPView::DrawPageOffscreen(int mode, const ViewGeometry& geometry) 
 }
 
 std::string CGPView::FrameTitleText() const {
-    const ViewStateBlock* vs = mLayout ? mLayout->GetViewState() : nullptr;
-    // A new layout carries the path of the template it was made from, yet is untitled
-    // until it is saved as a layout.
-    const bool untitled = vs && vs->untitledNumber != 0 && !mLayout->GetSavedLayout();
-    if (mLayout && !untitled && !mLayout->Texts().documentPath.empty())
-        return std::filesystem::path(mLayout->Texts().documentPath).filename().string();
-    return MessageText(IDS_UNTITLED_LAYOUT, {static_cast<long long>(vs ? vs->untitledNumber : 0)});
+    if (mLayout) return DocumentTitle(*mLayout);
+    return MessageText(IDS_UNTITLED_LAYOUT, {0LL});
 }
 
 void CGPView::UpdateFrameTitle() {

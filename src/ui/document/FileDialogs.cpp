@@ -49,11 +49,14 @@ std::vector<fs::path> CGetImageDlg::ChosenPaths() const {
 }
 
 CSaveLayoutDlg::CSaveLayoutDlg(wxWindow* parent, const fs::path& folder, const std::string& fileName, bool relative)
-    : wxFileDialog(parent, Wx(LoadString(IDS_FILE_SAVE_AS_TITLE)), Wx(folder), Wx(fileName),
+    : wxFileDialog(parent, Wx(LoadString(IDS_FILE_SAVE_AS_TITLE)), Wx(folder), wxEmptyString,
                    Wx(ToDialogFilter(LoadString(IDS_LAYOUT_FILTER))), wxFD_SAVE),
       mRelative(relative) {
     gRelativePreset = relative;
     SetExtraControlCreator(&CSaveLayoutDlg::CreateRelativeBox);
+    // Given to the constructor, a name without extension would get the filter's pattern
+    // appended: the name is shown as it was typed.
+    SetFilename(Wx(fileName));
 }
 
 wxWindow* CSaveLayoutDlg::CreateRelativeBox(wxWindow* parent) {
@@ -74,12 +77,13 @@ bool CSaveLayoutDlg::Relative() const {
 
 std::optional<SaveLayoutChoice> RunSaveLayoutDialog(wxWindow* parent, const fs::path& folder,
                                                     const std::string& fileName, bool relative) {
+    const std::string filter = ToDialogFilter(LoadString(IDS_LAYOUT_FILTER));
     fs::path startFolder = folder;
     std::string name = fileName;
     for (;;) {
         CSaveLayoutDlg dialog(parent, startFolder, name, relative);
         if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-        const fs::path chosen = PathOf(dialog.GetPath());
+        const fs::path chosen = WithoutFilterPattern(PathOf(dialog.GetPath()), filter);
         relative = dialog.Relative();
         if (IsAcceptableLayoutFileName(chosen)) return SaveLayoutChoice{chosen, relative};
         startFolder = chosen.parent_path();

@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include <wx/app.h>
-#include <wx/filehistory.h>
 #include <wx/stdpaths.h>
 
 #include "document/ArrangementCommands.h"
@@ -16,7 +15,7 @@
 #include "host/ApplicationState.h"
 #include "host/HostService.h"
 #include "model/CLayoutSetting.h"
-#include "model/ViewStateBlock.h"
+#include "model/DocumentName.h"
 #include "platform/system/Format.h"
 #include "platform/system/MessagePort.h"
 #include "platform/system/Paths.h"
@@ -189,8 +188,7 @@ bool GPDocument::CreatePendingView() {
 bool GPDocument::OnNewDocument() {
     if (!mDoc.OnNewDocument()) return false;
     if (!CreatePendingView()) return false;
-    const ViewStateBlock* block = mDoc.GetLayout()->GetViewState();
-    SetTitle(Wx(FormatTemplate(LoadString(IDS_UNTITLED_LAYOUT), {(long long)(block ? block->untitledNumber : 0)})));
+    SetTitle(Wx(DocumentTitle(*mDoc.GetLayout())));
     SetDocumentSaved(false);
     Modify(false);
     return true;
@@ -284,9 +282,11 @@ void GPDocument::SetDocumentPath(const fs::path& path) {
 GPDocTemplate::GPDocTemplate(wxDocManager* manager, wxClassInfo* viewClass)
     : wxDocTemplate(manager, "Layout", "*", "", "kqf", "GPDocument", "GPView", nullptr, viewClass) {}
 
-GPDocManager::GPDocManager() : wxDocManager(0, true) {
-    Bind(wxEVT_MENU, &GPDocManager::OnRecentFile, this, wxID_FILE1, wxID_FILE9);
-}
+// The recent files are the application's list, which the main window shows: the
+// framework keeps no list of its own.
+GPDocManager::GPDocManager() : wxDocManager(0, false) { Initialize(); }
+
+wxFileHistory* GPDocManager::OnCreateFileHistory() { return nullptr; }
 
 wxDocument* GPDocManager::CreateDocument(const wxString& path, long flags) {
     if (!(flags & wxDOC_NEW)) return OpenLayoutFile(PathOfOpenRequest(std::string(path.utf8_str())));
@@ -328,21 +328,13 @@ wxDocument* GPDocManager::OpenLayoutFile(const fs::path& request) {
     return CreateOrForget(Wx(PathText(request)), wxDOC_SILENT);
 }
 
-void GPDocManager::OnRecentFile(wxCommandEvent& event) {
-    const size_t index = size_t(event.GetId() - wxID_FILE1);
-    wxFileHistory* history = GetFileHistory();
-    if (!history || index >= history->GetCount()) return;
-    // A file that does not open stays listed.
-    OpenLayoutFile(PathOf(history->GetHistoryFile(index)));
-}
-
 std::optional<SaveLayoutChoice> WxDocumentServices::ChooseSaveLayoutPath(const fs::path& folder,
                                                                         const std::string& fileName, bool relative) {
     return RunSaveLayoutDialog(TopWindow(), folder, fileName, relative);
 }
 
-void WxDocumentServices::AddRecentFile(const fs::path& path) {
-    if (mManager) mManager->AddFileToHistory(Wx(PathText(path)));
+void WxDocumentServices::AddRecentFile(const fs::path&) {
+    // The application keeps the list (AppDocumentServices); the framework has none.
 }
 
 fs::path WxDocumentServices::DocumentsFolder() {

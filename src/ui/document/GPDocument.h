@@ -77,9 +77,10 @@ public:
     /// Opens a layout file without any framework text; null when it did not open.
     wxDocument* OpenLayoutFile(const std::filesystem::path& path);
 
+    wxFileHistory* OnCreateFileHistory() override;
+
 private:
     wxDocument* CreateOrForget(const wxString& path, long flags);
-    void OnRecentFile(wxCommandEvent& event);
 };
 
 /// The file commands' window services over a document manager.

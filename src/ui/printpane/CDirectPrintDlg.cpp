@@ -91,10 +91,6 @@ public:
         while (!list.Empty()) list.RemoveFirst();
         for (auto it = files.rbegin(); it != files.rend(); ++it) list.Add(*it);
         core->WriteRecentFileList();
-        if (wxFileHistory* history = Manager() ? Manager()->GetFileHistory() : nullptr) {
-            while (history->GetCount() > 0) history->RemoveFileFromHistory(0);
-            for (auto it = files.rbegin(); it != files.rend(); ++it) history->AddFileToHistory(U(vx::PathText(*it)));
-        }
     }
     void BringMainWindowToFront() override {
         if (wxWindow* frame = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) frame->Raise();

@@ -11,6 +11,7 @@
 #include "document/LayoutDocument.h"
 #include "document/LayoutXmlWriter.h"
 #include "host/DocumentServices.h"
+#include "model/DocumentName.h"
 #include "model/ImageAdding.h"
 #include "model/UndoStore.h"
 #include "model/ViewStateBlock.h"
@@ -20,6 +21,7 @@
 #include "platform/system/StringTable.h"
 #include "support/RecordingHost.h"
 #include "templates/TemplateInfo.h"
+#include "view/CGPView.h"
 
 namespace fs = std::filesystem;
 
@@ -321,16 +323,95 @@ TEST_F(LayoutDocument, SaveAsProposesTheLayoutExtensionForATemplatesName) {
         EXPECT_EQ(doc.GetLayout()->Texts().documentPath, path.string()) << "Cancel changes nothing";
     }
 
-    // A new layout from a template, saved with the proposed name, is a layout file.
-    settings.chosenTemplate = WriteLayoutFile("Vorlagen/Foto_A4.kqt");
+    // A new layout from a template is untitled: saved with the proposed name, it is a
+    // layout file of its own, and the template stays as it was.
+    const fs::path tpl = WriteLayoutFile("Vorlagen/Foto_A4.kqt");
+    const std::string templateBytes = Bytes(tpl);
+    settings.chosenTemplate = tpl;
     OwnedDoc d;
     ASSERT_TRUE(d.doc.OnNewDocument());
+    const std::string untitled = FormatTemplate(LoadString(IDS_UNTITLED_LAYOUT),
+                                                {(long long)d.doc.GetLayout()->GetViewState()->untitledNumber});
     services.asked.clear();
     services.acceptProposal = true;
     EXPECT_TRUE(d.doc.DoSaveAs());
-    EXPECT_TRUE(fs::exists(services.documents / "Foto_A4.kqf"));
-    EXPECT_FALSE(fs::exists(services.documents / "Foto_A4.kqt.kqf"));
-    EXPECT_EQ(d.owner.path, services.documents / "Foto_A4.kqf");
+    EXPECT_TRUE(fs::exists(services.documents / (untitled + ".kqf")));
+    EXPECT_FALSE(fs::exists(services.documents / "Foto_A4.kqf"));
+    EXPECT_EQ(d.owner.path, services.documents / (untitled + ".kqf"));
+    EXPECT_EQ(Bytes(tpl), templateBytes);
+}
+
+// One rule names the document wherever the program names it: the file part of the
+// layout's own path, or "Untitled-N" (".kqf" where a file is named) while it has none;
+// a new layout carries its template's path, which is not its own.
+TEST_F(LayoutDocument, EveryPlaceNamesTheDocumentByOneRule) {
+    enum class Made { FromTemplate, FromTemplateSaved, SavedLayout, OpenedTemplate, NeverSaved };
+    const struct Case {
+        const char* name;
+        Made made;
+        const char* fileName;  // "N": the untitled number
+        const char* title;     // of the view and the print job
+        const char* window;    // the main window's, where the document sets it
+        const char* proposed;  // by Save As
+    } cases[] = {
+        {"new from a template", Made::FromTemplate, "Untitled-N.kqf", "Untitled-N", "", "Untitled-N.kqf"},
+        {"new from a template, saved", Made::FromTemplateSaved, "Urlaub.kqf", "Urlaub.kqf", "Urlaub", "Urlaub.kqf"},
+        {"a layout file", Made::SavedLayout, "plan.kqf", "plan.kqf", "plan", "plan.kqf"},
+        {"an opened template", Made::OpenedTemplate, "Karte.kqt", "Karte.kqt", "Karte", "Karte.kqf"},
+        {"never saved", Made::NeverSaved, "Untitled-N.kqf", "Untitled-N", "", "Untitled-N.kqf"},
+    };
+    settings.chosenTemplate = WriteLayoutFile("Vorlagen/Version_B_A3.kqt");
+    const fs::path plan = WriteLayoutFile("Ablage/plan.kqf");
+    const fs::path card = WriteLayoutFile("Vorlagen/Karte.kqt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OwnedDoc d;
+        switch (c.made) {
+            case Made::FromTemplate: ASSERT_TRUE(d.doc.OnNewDocument()); break;
+            case Made::FromTemplateSaved:
+                ASSERT_TRUE(d.doc.OnNewDocument());
+                services.answers = {SaveLayoutChoice{root.Path() / "Ablage" / "Urlaub.kqf", false}};
+                services.asked.clear();
+                ASSERT_TRUE(d.doc.DoSaveAs());
+                EXPECT_EQ(services.recent.back().filename(), "Urlaub.kqf");
+                break;
+            case Made::SavedLayout: ASSERT_TRUE(d.doc.OnOpenDocument(plan)); break;
+            case Made::OpenedTemplate: ASSERT_TRUE(d.doc.OnOpenDocument(card)); break;
+            case Made::NeverSaved:
+                Give(d.doc);
+                d.doc.GetLayout()->GetViewState()->untitledNumber = 7;
+                break;
+        }
+        CLayoutSetting& layout = *d.doc.GetLayout();
+        layout.SetDirty(1);
+        const std::string number = std::to_string(layout.GetViewState()->untitledNumber);
+        const auto expect = [&](std::string text) {
+            if (const size_t n = text.find('N'); n != std::string::npos && text.rfind("Untitled-", 0) == 0)
+                text.replace(n, 1, number);
+            return text;
+        };
+        EXPECT_EQ(DocumentFileName(layout), expect(c.fileName));
+        EXPECT_EQ(DocumentTitle(layout), expect(c.title));
+        EXPECT_EQ(d.owner.title, c.window);
+        // The view names the window and the print job.
+        CGPView view;
+        view.Attach(nullptr, &layout);
+        EXPECT_EQ(view.FrameTitleText(), expect(c.title));
+        // The save question.
+        messages.shown.clear();
+        messages.answer = kIdCancel;
+        EXPECT_FALSE(d.doc.SaveModified());
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text,
+                  "Möchten Sie \"" + expect(c.fileName) + "\" vor dem Schließen speichern?");
+        // Save As, cancelled.
+        services.asked.clear();
+        services.answers.clear();
+        EXPECT_FALSE(d.doc.DoSaveAs());
+        ASSERT_EQ(services.asked.size(), 1u);
+        EXPECT_EQ(services.asked[0].name, expect(c.proposed));
+        layout.SetDirty(0);
+    }
 }
 
 TEST_F(LayoutDocument, SaveAsOverAnExistingFileAsksAndNoKeepsIt) {

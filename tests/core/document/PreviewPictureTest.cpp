@@ -6,13 +6,13 @@
 
 #include <jpeglib.h>
 
+#include "../view/ViewFixture.h"
 #include "DocumentFixtures.h"
 #include "document/PreviewPicture.h"
 #include "host/Shell.h"
 #include "imaging/JpegEncoder.h"
 #include "platform/system/Base64.h"
 #include "support/RecordingHost.h"
-#include "view/LayoutViewCommands.h"
 #include "view/PreviewGeometry.h"
 
 namespace vx {
@@ -129,57 +129,56 @@ TEST(EncodeJpegToMemory, KeepsTheTopRowOnTop) {
     EXPECT_FALSE(EncodeJpegToMemory(0, 128, pixels.data()));
 }
 
-/// A view that draws page 1 with a red top row on white, or fails.
-struct DrawingView : test::RecordingLayoutView, LayoutViewCommands {
-    bool fail = false;
-    std::vector<int> modes;
-    void OnCommand(int) override {}
-    void OnUpdateCommand(int, CommandState&) override {}
-    void ZoomToFit() override {}
-    void ZoomInStep() override {}
-    void ZoomOutStep() override {}
-    DibBufferPtr DrawPageOffscreen(int mode, const ViewGeometry& g) override {
-        modes.push_back(mode);
-        if (fail) return nullptr;
-        Rect16 r;
-        r.Set(0, 0, int16_t(g.page.right), int16_t(g.page.bottom));
-        DibBuffer* raw = nullptr;
-        if (DibBuffer::Create(&raw, 0, r) != 0) return nullptr;
-        uint64_t n = 0;
-        uint8_t* bits = DibBuffer::GetBitsAndCount(raw, &n);
-        std::memset(bits, 255, n);
-        for (int x = 0; x < g.page.right * 6; ++x) {
-            bits[x * 4 + 0] = 0;
-            bits[x * 4 + 1] = 0;
-        }
-        return DibBufferPtr(raw);
-    }
+struct PreviewCase {
+    const char* name;
+    bool windowView;  // a view answering for the layout, as the program's window does
+    bool templateWithoutImages;
 };
 
-TEST(PreviewPicture, DrawsPageOneThroughTheViewOntoGrey) {
-    auto layout = test::MakeSavableLayout();
-    DrawingView view;
-    test::RecordingShell shell;
-    shell.view = &view;
-    ScopedHostService<Shell> installed(&shell);
+// The preview is drawn by the page drawing itself: the pictures show where the page puts
+// them whether a view answers for the layout or not; a template saved without its images
+// shows no picture.
+TEST(PreviewPicture, ShowsEachPictureWhereThePagePutsIt) {
+    const PreviewCase cases[] = {
+        {"no view", false, false},
+        {"a window's view", true, false},
+        {"a template without images", true, true},
+    };
+    for (const PreviewCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto layout = test::MakeSavableLayout();
+        layout->SetMargin({0, 0, 0, 0});
+        layout->SetLayoutAreaMgn({0, 0, 0, 0});
+        test::AddPictureItem(*layout, 360, 360, 1080, 1080, 0x0000FF);     // red
+        test::AddPictureItem(*layout, 1440, 2520, 1080, 1080, 0xFF0000);   // blue
+        if (c.templateWithoutImages) layout->SetTemplate(1);
+        test::RecordingLayoutView view;
+        test::RecordingShell shell;
+        shell.view = c.windowView ? &view : nullptr;
+        ScopedHostService<Shell> installed(&shell);
 
-    std::optional<std::vector<uint8_t>> picture = ComposePreviewPicture(*layout);
-    ASSERT_TRUE(picture);
-    ASSERT_EQ(view.modes, std::vector<int>{3});
-    auto px = [&](int x, int y) { return &(*picture)[(size_t(y) * 128 + size_t(x)) * 4]; };
-    EXPECT_EQ(px(5, 64)[0], 170);  // grey left of the page (x 19..108)
-    EXPECT_EQ(px(120, 64)[1], 170);
-    EXPECT_GT(px(64, 0)[0], 200);  // the red top row stays on top
-    EXPECT_LT(px(64, 0)[1], 80);
-    EXPECT_EQ(px(64, 100)[1], 255);  // white page
-
-    layout->SetTemplate(1);
-    ASSERT_TRUE(ComposePreviewPicture(*layout));
-    EXPECT_EQ(view.modes.back(), 4);
-
-    view.fail = true;
-    EXPECT_FALSE(ComposePreviewPicture(*layout));
-    EXPECT_EQ(MakePreviewText(*layout), "");
+        std::optional<std::vector<uint8_t>> picture = ComposePreviewPicture(*layout);
+        ASSERT_TRUE(picture);
+        // The A4 page lies at x 19..108, 128 high: a unit is 1/32.9 pixel.
+        auto px = [&](int x, int y) { return &(*picture)[(size_t(y) * 128 + size_t(x)) * 4]; };
+        const uint8_t* red = px(19 + 27, 27);
+        const uint8_t* blue = px(19 + 60, 93);
+        const uint8_t* paper = px(19 + 60, 27);
+        EXPECT_EQ(px(5, 64)[0], 170);  // grey beside the page
+        EXPECT_EQ(paper[0], 255);
+        EXPECT_EQ(paper[2], 255);
+        if (c.templateWithoutImages) {
+            EXPECT_FALSE(red[0] > 200 && red[2] < 60) << "no picture in a template without images";
+            EXPECT_FALSE(blue[2] > 200 && blue[0] < 60);
+            continue;
+        }
+        EXPECT_GT(red[0], 200);
+        EXPECT_LT(red[1], 60);
+        EXPECT_LT(red[2], 60);
+        EXPECT_LT(blue[0], 60);
+        EXPECT_LT(blue[1], 60);
+        EXPECT_GT(blue[2], 200);
+    }
 }
 
 TEST(PreviewPicture, PlainPageTakesThePaperColourOrItsGrey) {

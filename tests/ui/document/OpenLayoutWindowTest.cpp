@@ -16,7 +16,6 @@
 #include <wx/dnd.h>
 #include <wx/docview.h>
 #include <wx/filedlg.h>
-#include <wx/filehistory.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
@@ -224,7 +223,7 @@ protected:
     }
     /// The first entry of the recent files, chosen in the menu.
     static void OpenFirstRecentFile() {
-        wxCommandEvent event(wxEVT_MENU, wxID_FILE1);
+        wxCommandEvent event(wxEVT_MENU, ToWxId(kCmdOpenLast));
         event.SetEventObject(Frame());
         Frame()->GetEventHandler()->ProcessEvent(event);
         Settle(20);
@@ -332,7 +331,7 @@ TEST_F(OpenLayoutWindow, AFileThatDoesNotLoadLeavesTheOpenLayoutAsItWas) {
             switch (route) {
             case Route::Dialog: MenuCommand(kCmdOpen); break;
             case Route::Recent:
-                test::RunningApp().DocManager()->AddFileToHistory(wxString::FromUTF8(PathText(bad)));
+                test::RunningApp().Core()->AddRecentFile(bad);
                 OpenFirstRecentFile();
                 break;
             case Route::SecondStart: HandOver(bad, [&] { return !hook->shown.empty(); }); break;
@@ -368,8 +367,8 @@ TEST_F(OpenLayoutWindow, OpenLastOnTheTemplateAfterNewOpensTheTemplate) {
     ASSERT_NE(made, nullptr);
     const fs::path chosen = fs::canonical(run->Root() / "Vorlage.kqt");
     ASSERT_EQ(made->Core().GetLayout()->GetSavedTemplate(), 1);
-    ASSERT_GT(test::RunningApp().DocManager()->GetHistoryFilesCount(), 0u);
-    EXPECT_EQ(fs::path(std::string(test::RunningApp().DocManager()->GetHistoryFile(0).utf8_str())), chosen);
+    ASSERT_GT(test::RunningApp().Core()->RecentFiles().Size(), 0u);
+    EXPECT_EQ(test::RunningApp().Core()->RecentFiles().At(0), chosen);
     EXPECT_EQ(FindOpenDocument(chosen), nullptr) << "a layout made from a template is not the template";
     const auto wasFree = made->Core().GetLayout()->GetFree();
     MenuCommand(kCmdFreeLayout);

@@ -477,7 +477,7 @@ std::vector<Row> MakeRows() {
          [saved] {
              Layout()->Texts().documentPath = saved.string();
              ASSERT_EQ(Doc()->Core().SaveLayoutFile(saved), 1);
-             wxDocManager::GetDocumentManager()->AddFileToHistory(wxString::FromUTF8(saved.string()));
+             vx::test::RunningApp().Core()->AddRecentFile(saved);
              CloseLayout();
          },
          Does("the saved layout opens", [saved] {

@@ -1,0 +1,500 @@
+// What a user saves and how the program names it, on the running program: the preview
+// pictures of saved layouts and templates, the recent files in the menu, the names in
+// Save As and in the save question.
+#include <gtest/gtest.h>
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/docview.h>
+#include <wx/filedlg.h>
+#include <wx/image.h>
+#include <wx/listctrl.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/mstream.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include "ui/support/RunningProgramTest.h"
+#include "app/AppCore.h"
+#include "core/imaging/JpegFixtures.h"
+#include "document/LayoutDocument.h"
+#include "document/LayoutXmlWriter.h"
+#include "document/PreviewPicture.h"
+#include "host/DocumentServices.h"
+#include "host/HostService.h"
+#include "model/CImageObj.h"
+#include "model/CLayoutSetting.h"
+#include "model/PageGeometry.h"
+#include "model/Relayout.h"
+#include "model/ViewStateBlock.h"
+#include "platform/system/Base64.h"
+#include "platform/system/Paths.h"
+#include "support/RunCommand.h"
+#include "support/TestFolders.h"
+#include "templates/TemplateFolders.h"
+#include "templates/TemplateInfo.h"
+#include "ui/CGPApp.h"
+#include "ui/CMainFrame.h"
+#include "ui/dialogs/CSelectTemplateDlg.h"
+#include "ui/dialogs/TemplateListControls.h"
+#include "ui/dialogs/TemplatePages.h"
+#include "ui/document/GPDocument.h"
+#include "ui/document/WxSettingsDialogs.h"
+#include "ui/shell/CChildFrame.h"
+#include "ui/shell/CommandIds.h"
+#include "ui/shell/LayoutPane.h"
+#include "view/PreviewGeometry.h"
+
+namespace fs = std::filesystem;
+
+wxIMPLEMENT_APP_NO_MAIN(CGPApp);
+
+namespace vx {
+namespace {
+
+using test::MenuCommand;
+using test::Settle;
+
+constexpr int kCmdSaveTemplateAs = 32805;
+constexpr int kCmdFreeLayout = 32901;
+
+CMainFrame* Frame() { return CMainFrame::Get(); }
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+/// The window side's dialogs; the save-as-template dialog answers the test's fields and
+/// the template chooser, when asked for, the test's template.
+struct TestDialogs : SettingsDialogs {
+    WxSettingsDialogs real;
+    SaveTemplateAsFields answer;
+    std::optional<fs::path> chosenTemplate;
+    bool Has(Dialog dialog) override { return dialog == Dialog::SaveTemplateAs || real.Has(dialog); }
+    bool RunAutoRotate(CLayoutSetting& layout) override { return real.RunAutoRotate(layout); }
+    std::optional<fs::path> ChooseTemplate() override { return chosenTemplate; }
+    bool RunSaveTemplateAs(SaveTemplateAsFields& fields) override {
+        fields = answer;
+        return true;
+    }
+};
+
+/// The user at the toolkit's file dialog: each time it shows, what its name field holds
+/// is noted, the folder set (when one is given), then Ctrl+A, the typed name and Return
+/// go to it through the X server. A dialog that does not end is cancelled.
+class TypingUser : public wxEvtHandler, private wxModalDialogHook {
+public:
+    struct Step {
+        std::string typed;
+        fs::path folder;         // empty: where the dialog opened
+        bool selectAll = true;   // else typed over what the dialog selected itself
+    };
+    std::vector<std::string> shownNames;
+    bool stuck = false;
+
+    explicit TypingUser(std::vector<Step> steps) : mSteps(std::move(steps)) {
+        mTimer.SetOwner(this);
+        Bind(wxEVT_TIMER, &TypingUser::Tick, this);
+        Register();
+    }
+    ~TypingUser() override {
+        mTimer.Stop();
+        Unregister();
+    }
+    std::optional<int> Enter(wxDialog& dialog) {
+        auto* chooser = dynamic_cast<wxFileDialog*>(&dialog);
+        if (!chooser) return std::nullopt;
+        if (chooser == mChooser) return wxID_NONE;  // the toolkit's second pass
+        mChooser = chooser;
+        mTicks = 0;
+        mTimer.Start(100);
+        return wxID_NONE;
+    }
+
+private:
+    // Only to hear of a dialog's end: the run's hook answers.
+    int Enter(wxDialog*) override { return wxID_NONE; }
+    void Exit(wxDialog* dialog) override {
+        if (dialog != mChooser) return;
+        mTimer.Stop();
+        mChooser = nullptr;
+    }
+    static std::string CurrentName(wxFileDialog& chooser) {
+        gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(chooser.GetHandle()));
+        std::string text = name ? name : "";
+        g_free(name);
+        return text;
+    }
+    void Tick(wxTimerEvent&) {
+        if (!mChooser || !mChooser->IsShownOnScreen()) return;
+        ++mTicks;
+        const size_t step = shownNames.size();
+        if (mTicks == 5) {
+            shownNames.push_back(CurrentName(*mChooser));
+            if (step >= mSteps.size()) {
+                End(wxID_CANCEL);
+                return;
+            }
+            if (!mSteps[step].folder.empty()) mChooser->SetDirectory(wxString::FromUTF8(PathText(mSteps[step].folder)));
+        } else if (mTicks == 10) {
+            wxUIActionSimulator sim;
+            const wxRect r = mChooser->GetScreenRect();
+            sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+            Settle(2);
+            if (mSteps[step - 1].selectAll) sim.Char('a', wxMOD_CONTROL);
+            Settle(2);
+            sim.Text(mSteps[step - 1].typed.c_str());
+            Settle(2);
+            static int shots = 0;
+            test::Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
+                       "uisaveddocument/typed-" + std::to_string(++shots) + ".png");
+        } else if (mTicks == 12 || mTicks == 22 || mTicks == 32) {
+            // The first Return may only close the name's completion list.
+            wxUIActionSimulator().Char(WXK_RETURN);
+        } else if (mTicks > 80) {
+            stuck = true;
+            End(wxID_CANCEL);
+        }
+    }
+    void End(int answer) {
+        mTimer.Stop();
+        std::exchange(mChooser, nullptr)->EndModal(answer);
+    }
+
+    std::vector<Step> mSteps;
+    wxTimer mTimer;
+    wxFileDialog* mChooser = nullptr;
+    int mTicks = 0;
+};
+
+std::vector<uint8_t> Jpeg(uint8_t r, uint8_t g, uint8_t b) {
+    test::JpegFixture j;
+    j.width = 600;
+    j.height = 400;
+    j.pixel = [=](int, int, uint8_t* c) {
+        c[0] = r;
+        c[1] = g;
+        c[2] = b;
+    };
+    return test::EncodeJpeg(j);
+}
+
+/// The Preview element of a saved file, decoded.
+wxImage PreviewOf(const fs::path& file) {
+    const std::string text = test::ReadFileBytes(file);
+    const size_t start = text.find("<Preview>");
+    const size_t end = text.find("</Preview>");
+    if (start == std::string::npos || end == std::string::npos) return {};
+    std::optional<std::vector<uint8_t>> jpeg = Base64Decode(text.substr(start + 9, end - start - 9));
+    if (!jpeg) return {};
+    wxMemoryInputStream in(jpeg->data(), jpeg->size());
+    return wxImage(in, wxBITMAP_TYPE_JPEG);
+}
+
+/// Where the centre of each picture of page 1 lies in the 128 x 128 preview.
+std::vector<wxPoint> PictureCentres(CLayoutSetting& layout) {
+    std::vector<wxPoint> centres;
+    const LayoutPoint paper = GetPaperSize(layout);
+    std::optional<ViewGeometry> g = PreviewViewGeometry(layout, 96 / 360.0, 96 / 360.0);
+    if (!g || paper.x <= 0 || paper.y <= 0) return centres;
+    std::optional<PreviewPlacement> at = PlacePreviewPage(g->page.right - g->page.left, g->page.bottom - g->page.top,
+                                                          layout.GetOrientation() == 1, layout.GetBanner() != 0);
+    if (!at) return centres;
+    for (CLayoutObj* o = layout.GetFirstItem(); o; o = o->NextItem()) {
+        if (o->GetKind() != kKindImage) continue;
+        const LayoutRect r = GetItemRectByKind(*o);
+        const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
+        centres.emplace_back(at->x + int(cx * at->width / paper.x), at->y + int(cy * at->height / paper.y));
+    }
+    return centres;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+/// The colour around p in image (a 3 x 3 mean), scaled from 128 x 128 to its size.
+Rgb ColourAt(const wxImage& image, wxPoint p) {
+    const double sx = image.GetWidth() / 128.0, sy = image.GetHeight() / 128.0;
+    const int x0 = int(p.x * sx), y0 = int(p.y * sy);
+    int r = 0, g = 0, b = 0, n = 0;
+    for (int y = y0 - 1; y <= y0 + 1; ++y)
+        for (int x = x0 - 1; x <= x0 + 1; ++x) {
+            if (x < 0 || y < 0 || x >= image.GetWidth() || y >= image.GetHeight()) continue;
+            r += image.GetRed(x, y), g += image.GetGreen(x, y), b += image.GetBlue(x, y), ++n;
+        }
+    return n ? Rgb{r / n, g / n, b / n} : Rgb{-1, -1, -1};
+}
+
+/// Each picture shows its colour at its place: the first red, the second blue.
+void ExpectPictures(const wxImage& image, const std::vector<wxPoint>& centres, const std::string& what) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(image.IsOk());
+    ASSERT_EQ(centres.size(), 2u);
+    const Rgb red = ColourAt(image, centres[0]);
+    const Rgb blue = ColourAt(image, centres[1]);
+    EXPECT_TRUE(red.r > 150 && red.g < 90 && red.b < 90) << red.r << "," << red.g << "," << red.b;
+    EXPECT_TRUE(blue.b > 150 && blue.r < 90 && blue.g < 110) << blue.r << "," << blue.g << "," << blue.b;
+}
+
+class SavedDocumentWindow : public test::RunningProgramTest {
+protected:
+    static void SetUpTestSuite() {
+        testDialogs = new TestDialogs;
+        test::ProgramRun::Setup setup;
+        setup.shapeTemplate = [](CLayoutSetting& layout) { layout.SetColor(2); };
+        setup.dialogs = testDialogs;
+        StartRun(setup, wxSize(1100, 900));
+    }
+    static void TearDownTestSuite() {
+        EndRun();
+        delete testDialogs;
+        testDialogs = nullptr;
+    }
+    void SetUp() override {
+        RunningProgramTest::SetUp();
+        hook->answer = nullptr;
+        hook->shown.clear();
+    }
+    void TearDown() override { hook->answer = nullptr; }
+
+    /// Lets user answer the file dialogs and every message be recorded as the run does.
+    void AnswerFileDialogs(TypingUser& user) {
+        hook->answer = [&user](wxDialog& dialog) { return user.Enter(dialog); };
+    }
+    static void PressOnLayout(int key, int modifiers) {
+        Frame()->LayoutWindow()->RightPane()->SetFocus();
+        Settle();
+        wxUIActionSimulator sim;
+        sim.MouseMove(Frame()->LayoutWindow()->RightPane()->GetScreenRect().GetPosition() + wxPoint(80, 80));
+        sim.Char(key, modifiers);
+        Settle(30);
+    }
+    /// A layout file of the program's own at path.
+    static bool WriteLayout(const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        auto made = test::RunningApp().Core()->CreateDefaultLayout(nullptr, nullptr);
+        return made && SaveLayoutXml(path, *made);
+    }
+
+    static inline TestDialogs* testDialogs = nullptr;
+};
+
+// A layout saved with Ctrl+S and a template saved with its pictures keep a preview
+// that shows each picture where the page puts it; the template chooser shows it too.
+TEST_F(SavedDocumentWindow, SavedPreviewsShowEachPictureWhereThePagePutsIt) {
+    const fs::path pictures = run->Root() / "Bilder";
+    fs::create_directories(pictures);
+    test::WriteBytes(pictures / "rot.jpg", Jpeg(220, 20, 20));
+    test::WriteBytes(pictures / "blau.jpg", Jpeg(20, 30, 220));
+    ASSERT_EQ(doc->Core().AddImageFile(pictures / "rot.jpg"), 1);
+    ASSERT_EQ(doc->Core().AddImageFile(pictures / "blau.jpg"), 1);
+    ASSERT_EQ(Relayout(*layout), 1);
+    layout->SetDirty(1);
+    Settle(20);
+    const std::vector<wxPoint> centres = PictureCentres(*layout);
+
+    // "Speichern unter" names the layout; once it is a layout file, Ctrl+S saves it again.
+    const fs::path folder = run->Root() / "Ablage";
+    fs::create_directories(folder);
+    TypingUser user({{"Farben", folder}});
+    AnswerFileDialogs(user);
+    MenuCommand(kCmdSaveAs);
+    Settle(20);
+    hook->answer = nullptr;
+    EXPECT_FALSE(user.stuck);
+    const fs::path saved = folder / "Farben.kqf";
+    ASSERT_TRUE(fs::is_regular_file(saved)) << test::RunCommand("ls '" + PathText(folder) + "'");
+    ExpectPictures(PreviewOf(saved), centres, "the layout's preview after Speichern unter");
+    fs::remove(saved);
+    layout->SetDirty(1);
+    PressOnLayout('s', wxMOD_CONTROL);
+    ASSERT_TRUE(fs::is_regular_file(saved)) << "Ctrl+S wrote nothing";
+    const wxImage layoutPreview = PreviewOf(saved);
+    ExpectPictures(layoutPreview, centres, "the layout's preview after Ctrl+S");
+    layoutPreview.SaveFile(wxString::FromUTF8(PathText(test::OutputFolder() / "uisaveddocument/layout-preview.png")),
+                           wxBITMAP_TYPE_PNG);
+
+    // "Vorlage speichern unter", saved with its pictures.
+    testDialogs->answer = {"Farben.kqt", "Familie", "Zwei Bilder", 1};
+    MenuCommand(kCmdSaveTemplateAs);
+    const fs::path templ = GetTemplateFolder() / "Farben.kqt";
+    ASSERT_TRUE(fs::is_regular_file(templ));
+    const wxImage templatePreview = PreviewOf(templ);
+    ExpectPictures(templatePreview, centres, "the template's preview");
+    templatePreview.SaveFile(
+        wxString::FromUTF8(PathText(test::OutputFolder() / "uisaveddocument/template-preview.png")), wxBITMAP_TYPE_PNG);
+
+    // The chooser's preview of the template, as the screen shows it.
+    std::optional<wxImage> shown;
+    hook->answer = [&](wxDialog& dialog) -> std::optional<int> {
+        auto* chooser = dynamic_cast<CSelectTemplateDlg*>(&dialog);
+        if (!chooser) return std::nullopt;
+        chooser->CallAfter([&shown, chooser] {
+            Settle(20);
+            // The user's own templates are under "MyTemplate".
+            wxTreeCtrl* tree = chooser->Tree();
+            std::function<void(wxTreeItemId)> find = [&](wxTreeItemId item) {
+                if (!item.IsOk()) return;
+                if (Utf8(tree->GetItemText(item)) == "MyTemplate") tree->SelectItem(item);
+                wxTreeItemIdValue cookie;
+                for (wxTreeItemId c = tree->GetFirstChild(item, cookie); c.IsOk(); c = tree->GetNextChild(item, cookie))
+                    find(c);
+            };
+            find(tree->GetRootItem());
+            Settle(20);
+            wxListCtrl* list = chooser->List();
+            for (long i = 0; i < list->GetItemCount(); ++i)
+                if (Utf8(list->GetItemText(i)) == "Farben.kqt")
+                    list->SetItemState(i, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+            Settle(20);
+            wxWindow* frame = chooser->FindWindow(CTemplatePreviewPage::kFrameId);
+            if (frame) {
+                test::Repaint(chooser);
+                test::Shot(chooser, "uisaveddocument/chooser.png");
+                shown = test::ScreenShot(frame->GetScreenRect());
+            }
+            chooser->EndModal(wxID_CANCEL);
+        });
+        return wxID_NONE;
+    };
+    (void)testDialogs->real.ChooseTemplate();
+    hook->answer = nullptr;
+    ASSERT_TRUE(shown) << "the chooser showed no preview";
+    ExpectPictures(*shown, centres, "the chooser's preview");
+}
+
+// "Letzte öffnen" lists the ten most recent files by their names alone, from one folder
+// and from several; the tenth, chosen with the keys, opens.
+TEST_F(SavedDocumentWindow, RecentFilesShowTenEntriesByNameOnly) {
+    DocumentServices* services = HostService<DocumentServices>();
+    ASSERT_NE(services, nullptr);
+    for (bool oneFolder : {true, false}) {
+        SCOPED_TRACE(oneFolder ? "one folder" : "several folders");
+        std::vector<fs::path> files;
+        for (int i = 1; i <= 11; ++i) {
+            const fs::path place = run->Root() / (oneFolder ? std::string("Eine") : "Ordner " + std::to_string(i));
+            files.push_back(place / ("Layout_" + std::string(oneFolder ? "a" : "b") + std::to_string(i) + ".kqf"));
+            ASSERT_TRUE(WriteLayout(files.back()));
+        }
+        // Opened or saved one after the other: the eleventh pushes the first out.
+        for (const fs::path& f : files) services->AddRecentFile(f);
+        Settle(10);
+        wxMenu* menu = nullptr;
+        Frame()->GetMenuBar()->FindItem(ToWxId(kCmdOpenLast), &menu);
+        ASSERT_NE(menu, nullptr);
+        std::vector<std::string> labels, expected;
+        for (wxMenuItem* item : menu->GetMenuItems()) labels.push_back(Utf8(item->GetItemLabel()));
+        for (int i = 0; i < 10; ++i)
+            expected.push_back("&" + std::to_string(i + 1) + " " + PathText(files[size_t(10 - i)].filename()));
+        EXPECT_EQ(labels, expected);
+
+        // File menu, "Letzte öffnen", down to the tenth, Return.
+        PressOnLayout('d', wxMOD_ALT);
+        wxUIActionSimulator sim;
+        sim.Char('r');
+        Settle(20);
+        for (int i = 0; i < 9; ++i) {
+            sim.Char(WXK_DOWN);
+            Settle(2);
+        }
+        test::Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
+                   std::string("uisaveddocument/recent-") + (oneFolder ? "one" : "several") + ".png");
+        sim.Char(WXK_RETURN);
+        Settle(40);
+        GPDocument* opened = test::OpenDocument();
+        ASSERT_NE(opened, nullptr);
+        ASSERT_NE(opened->Core().GetLayout(), nullptr);
+        EXPECT_EQ(fs::path(opened->Core().GetLayout()->Texts().documentPath), fs::canonical(files[1]));
+    }
+}
+
+// A refused name brings the dialog back with the name as typed; the next name is
+// written as typed, with the layout extension and nothing of the dialog's filter.
+TEST_F(SavedDocumentWindow, SaveAsAfterARefusedNameWritesTheNameAsTyped) {
+    const fs::path folder = run->Root() / "Namen";
+    fs::create_directories(folder);
+    TypingUser user({{"x;y", folder}, {"xy", {}, false}});
+    AnswerFileDialogs(user);
+    MenuCommand(kCmdSaveAs);
+    Settle(20);
+    hook->answer = nullptr;
+    EXPECT_FALSE(user.stuck);
+    ASSERT_EQ(user.shownNames.size(), 2u);
+    EXPECT_EQ(user.shownNames[1], "x;y") << "the refused name as typed";
+    std::vector<std::string> written;
+    for (const auto& e : fs::directory_iterator(folder)) written.push_back(PathText(e.path().filename()));
+    EXPECT_EQ(written, std::vector<std::string>{"xy.kqf"});
+    EXPECT_EQ(fs::path(doc->Core().GetLayout()->Texts().documentPath), folder / "xy.kqf");
+    Settle(10);
+    EXPECT_NE(Utf8(Frame()->GetTitle()).find(" - xy"), std::string::npos) << Utf8(Frame()->GetTitle());
+    EXPECT_EQ(Utf8(Frame()->GetTitle()).find('['), std::string::npos) << Utf8(Frame()->GetTitle());
+}
+
+// A new layout made from a template is "Untitled-N" everywhere until it is saved: the
+// title, the save question of New and of Close, the name Save As proposes.
+TEST_F(SavedDocumentWindow, ANewLayoutIsNamedUntitledNotAfterItsTemplate) {
+    const fs::path templ = run->Root() / "Version_B_A3.kqt";
+    fs::copy_file(run->Root() / "Vorlage.kqt", templ, fs::copy_options::overwrite_existing);
+    testDialogs->chosenTemplate = templ;
+    ScopedHostService<SettingsDialogs> chooser(testDialogs);
+    const struct Way {
+        const char* name;
+        std::function<void()> close;
+    } ways[] = {
+        {"Ctrl+N", [] { PressOnLayout('n', wxMOD_CONTROL); }},
+        {"Schließen", [] { MenuCommand(kCmdClose); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        MenuCommand(kCmdNew);
+        Settle(20);
+        GPDocument* made = test::OpenDocument();
+        ASSERT_NE(made, nullptr);
+        CLayoutSetting* fresh = made->Core().GetLayout();
+        ASSERT_NE(fresh, nullptr);
+        ASSERT_EQ(fs::path(fresh->Texts().documentPath).filename(), "Version_B_A3.kqt");
+        const std::string untitled = "Untitled-" + std::to_string(fresh->GetViewState()->untitledNumber);
+        Settle(10);
+        EXPECT_EQ(Utf8(Frame()->GetTitle()).substr(Utf8(Frame()->GetTitle()).rfind(" - ") + 3), untitled);
+        MenuCommand(kCmdFreeLayout);
+        ASSERT_EQ(fresh->GetDirty(), 1);
+
+        // Yes to the question, then the Save As dialog is cancelled: the layout stays.
+        std::vector<std::string> questions;
+        TypingUser user({});
+        hook->answer = [&](wxDialog& dialog) -> std::optional<int> {
+            if (std::optional<int> own = user.Enter(dialog)) return own;
+            auto* message = dynamic_cast<wxMessageDialog*>(&dialog);
+            if (!message) return std::nullopt;
+            questions.push_back(Utf8(message->GetMessage()));
+            return wxID_YES;
+        };
+        way.close();
+        Settle(20);
+        hook->answer = nullptr;
+        questions.erase(std::remove_if(questions.begin(), questions.end(),
+                                       [](const std::string& q) { return q.rfind("Möchten Sie", 0) != 0; }),
+                        questions.end());
+        const std::string question = "Möchten Sie \"" + untitled + ".kqf\" vor dem Schließen speichern?";
+        EXPECT_EQ(questions, std::vector<std::string>{question});
+        EXPECT_EQ(user.shownNames, std::vector<std::string>{untitled + ".kqf"}) << "Save As proposes the layout's name";
+        ASSERT_EQ(test::OpenDocument(), made) << "the cancelled save keeps the layout";
+        fresh->SetDirty(0);
+        made->Modify(false);
+    }
+    testDialogs->chosenTemplate.reset();
+}
+
+}  // namespace
+}  // namespace vx
