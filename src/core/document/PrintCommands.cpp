@@ -22,6 +22,7 @@
 #include "printing/CPrinterManager.h"
 #include "printing/DriverSettingsEditor.h"
 #include "view/LayoutViewCommands.h"
+#include "view/PrintJob.h"
 #include "view/RenderState.h"
 
 namespace vx {
@@ -56,6 +57,8 @@ bool PrintCommands::Handles(int commandId) {
 CommandState PrintCommands::State(int commandId, const CLayoutSetting* layout, bool hasView,
                                   const BoundDialogs& dialogs) {
     CommandState state;
+    // The running job holds the printer and the layout's print settings until it ends.
+    if (PrintJob::AnyRunning()) return state;
     switch (commandId) {
     case kCmdFilePrint: state.enabled = layout != nullptr; break;
     case kCmdPrintWithDriverSettings:
@@ -67,6 +70,8 @@ CommandState PrintCommands::State(int commandId, const CLayoutSetting* layout, b
 }
 
 void PrintCommands::OnCommand(int commandId) {
+    // A shortcut may still reach a command that its menu shows grey.
+    if (PrintJob::AnyRunning()) return;
     RunGuarded([&] {
         if (commandId == kCmdFilePrint) OnFilePrint();
         else if (commandId == kCmdPrintWithDriverSettings) OnPrintWithDriverSettings();
