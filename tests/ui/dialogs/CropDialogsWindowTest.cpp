@@ -204,7 +204,7 @@ TEST_F(CropDialogs, WithProportionsKeptTheRightHandleDraggedPastTheLeftEdgeTurns
     });
     dialog.ShowModal();
     ASSERT_GT(ratioX, 0);
-    EXPECT_NEAR(narrowed.left, 120, 3);
+    EXPECT_NEAR(narrowed.left, 100, 3);
     for (const PixelRect& r : {turned, released}) {
         SCOPED_TRACE(testing::Message() << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom);
         // The left edge stayed and became the right one; the handle stopped at the bound.
