@@ -373,10 +373,6 @@ void CMainFrame::OnCommand(wxCommandEvent& event) {
         case vx::kCmdExit:
             if (!Busy()) Close();
             return;
-        case vx::kCmdAutoRotate:
-            if (doc && doc->Core().GetLayout() && mChild && vx::CanRunAutoRotate(true))
-                vx::RunGuarded([&] { vx::RunAutoRotateCommand(*doc->Core().GetLayout()); });
-            return;
         default:
             // A layout's own command with no layout open: nothing to work on.
             if (!doc && vx::GPDocument::HandlesCommand(id)) return;
@@ -427,7 +423,6 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
             event.Enable(vx::HostService<vx::SettingsDialogs>() &&
                          vx::HostService<vx::SettingsDialogs>()->Has(vx::SettingsDialogs::Dialog::ImageSize));
             return;
-        case vx::kCmdAutoRotate: event.Enable(hasLayout && mChild && vx::CanRunAutoRotate(true)); return;
         default:
             if (!doc && vx::GPDocument::HandlesCommand(id)) {
                 // The layout's own commands are grey and unticked while none is open.

@@ -131,11 +131,6 @@ void OpenLayoutFiles(const std::vector<fs::path>& paths, const std::function<voi
     }
 }
 
-bool CanRunAutoRotate(bool layoutWindowActive) {
-    SettingsDialogs* dialogs = HostService<SettingsDialogs>();
-    return layoutWindowActive && dialogs && dialogs->Has(SettingsDialogs::Dialog::AutoRotate);
-}
-
 bool RunAutoRotateCommand(CLayoutSetting& layout) {
     SettingsDialogs* dialogs = HostService<SettingsDialogs>();
     if (!dialogs || !dialogs->Has(SettingsDialogs::Dialog::AutoRotate)) return false;

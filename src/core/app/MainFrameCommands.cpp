@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/ApplicationCommands.h"
 #include "document/CommandHosts.h"
 #include "document/LayoutDocument.h"
 #include "host/FatalError.h"
@@ -134,6 +135,7 @@ bool MainFrameCommands::Handles(int commandId) {
         case kFrameCmdPreferences:
         case kFrameCmdOrganizeTemplates:
         case kFrameCmdHeaderFooter:
+        case kFrameCmdAutoRotate:
         case kFrameCmdInsertFreeText:
         case kFrameCmdEditFreeText:
         case kFrameCmdInsertFreeLine:
@@ -152,6 +154,8 @@ CommandState MainFrameCommands::State(int commandId, const CGPDoc* doc, const Ap
         // Without a layout window it edits the application's default layout.
         case kFrameCmdHeaderFooter:
             return Enabled((layout || command_hosts::DefaultLayout()) && dialogs.Has(Dialog::HeaderFooter));
+        case kFrameCmdAutoRotate:
+            return Enabled((layout || command_hosts::DefaultLayout()) && dialogs.Has(Dialog::AutoRotate));
         // Inserting works on the active document's layout: a window without one has
         // nothing to insert into, whatever the defaults hold.
         case kFrameCmdInsertFreeText: return Enabled(layout && dialogs.Has(Dialog::FreeText));
@@ -173,6 +177,7 @@ void MainFrameCommands::OnCommand(int commandId) {
             case kFrameCmdPreferences: return Preferences();
             case kFrameCmdOrganizeTemplates: return OrganizeTemplates();
             case kFrameCmdHeaderFooter: return HeaderFooter();
+            case kFrameCmdAutoRotate: return AutoRotate();
             case kFrameCmdInsertFreeText:
             case kFrameCmdInsertFreeLine: return InsertItem(commandId);
             case kFrameCmdEditFreeText:
@@ -233,6 +238,19 @@ void MainFrameCommands::HeaderFooterDefaults(SettingsDialogs& dialogs, UndoStore
     if (!dialogs.RunHeaderFooter(*defaults)) return;
     undo.ClearUndo();
     if (ViewServices* services = HostService<ViewServices>()) services->FormatHeaderFooterText(0, *defaults);
+}
+
+void MainFrameCommands::AutoRotate() {
+    if (CLayoutSetting* layout = Layout()) {
+        RunAutoRotateCommand(*layout);
+        return;
+    }
+    CLayoutSetting* defaults = command_hosts::DefaultLayout();
+    SettingsDialogs* dialogs = Dialogs();
+    if (!defaults || !dialogs || !dialogs->Has(Dialog::AutoRotate)) return;
+    // The defaults belong to no document: nothing to mark as changed or to show.
+    if (!dialogs->RunAutoRotate(*defaults)) return;
+    if (UndoStore* undo = Undo()) undo->ClearUndo();
 }
 
 void MainFrameCommands::InsertItem(int commandId) {

@@ -16,6 +16,7 @@ enum MainFrameCommand : int {
     kFrameCmdPreferences = 32802,
     kFrameCmdOrganizeTemplates = 32806,
     kFrameCmdHeaderFooter = 32919,
+    kFrameCmdAutoRotate = 33614,
     kFrameCmdInsertFreeText = 33003,
     kFrameCmdEditFreeText = 33004,
     kFrameCmdInsertFreeLine = 33005,
@@ -31,8 +32,8 @@ inline constexpr int kQuickPrintPaneIdle = 9;
 /// double-click flags of the kind are cleared. Null when neither pass finds one.
 CLayoutObj* ChooseEditedItem(CLayoutSetting& layout, int kind);
 
-/// The main frame's preferences, header and footer, free text, free line and organiser
-/// commands on the active document. Each insert or edit is one undo step; Cancel and a
+/// The main frame's preferences, header and footer, auto-rotation, free text, free line
+/// and organiser commands on the active document. Each insert or edit is one undo step; Cancel and a
 /// refusal give the layout and the undo history back as they were.
 class MainFrameCommands {
 public:
@@ -50,6 +51,9 @@ public:
 
     void Preferences();
     void HeaderFooter();
+    /// On the active layout, or without one on the application's default layout, from
+    /// which new layouts start.
+    void AutoRotate();
     void InsertFreeText() { InsertItem(kFrameCmdInsertFreeText); }
     void InsertFreeLine() { InsertItem(kFrameCmdInsertFreeLine); }
     /// Also the layout view's double click on a free text or line.

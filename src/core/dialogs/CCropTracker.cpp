@@ -141,43 +141,46 @@ PixelRect CCropTracker::AspectResize(PixelRect r, int hit) const {
     const auto heightOf = [&](int32_t w) { return Trunc(w * ry / rx); };
     const auto widthOf = [&](int32_t h) { return Trunc(h * rx / ry); };
     const PixelRect& b = mBounds;
+    // The edge or corner opposite the handle stays. A handle dragged across it turns the
+    // frame over to that side, so every size is measured away from the fixed edge and
+    // each limit is the room between it and the bound the frame grows towards.
+    const auto toward = [](int32_t from, int32_t to, int natural) {
+        return to == from ? natural : to < from ? -1 : 1;
+    };
+    const auto room = [](int32_t from, int sign, int32_t low, int32_t high) {
+        return std::max(0, sign < 0 ? from - low : high - from);
+    };
     switch (hit) {
     case kHitTop:
     case kHitBottom: {
         const bool top = hit == kHitTop;
-        if (top && r.top < b.top) r.top = b.top;
-        if (!top && r.bottom > b.bottom) r.bottom = b.bottom;
-        int32_t h = r.bottom - r.top;
+        const int32_t fy = top ? r.bottom : r.top;
+        const int sy = toward(fy, top ? r.top : r.bottom, top ? -1 : 1);
+        int32_t h = std::min(std::abs((top ? r.top : r.bottom) - fy), room(fy, sy, b.top, b.bottom));
         int32_t w = widthOf(h);
-        r.right = r.left + w;
-        if (r.right > b.right) {
-            r.right = b.right;
-            w = r.right - r.left;
+        if (w > room(r.left, 1, b.left, b.right)) {
+            w = room(r.left, 1, b.left, b.right);
             h = heightOf(w);
-            if (top)
-                r.top = r.bottom - h;
-            else
-                r.bottom = r.top + h;
         }
+        r.right = r.left + w;
+        r.top = sy < 0 ? fy - h : fy;
+        r.bottom = sy < 0 ? fy : fy + h;
         break;
     }
     case kHitLeft:
     case kHitRight: {
         const bool left = hit == kHitLeft;
-        if (left && r.left < b.left) r.left = b.left;
-        if (!left && r.right > b.right) r.right = b.right;
-        int32_t w = r.right - r.left;
+        const int32_t fx = left ? r.right : r.left;
+        const int sx = toward(fx, left ? r.left : r.right, left ? -1 : 1);
+        int32_t w = std::min(std::abs((left ? r.left : r.right) - fx), room(fx, sx, b.left, b.right));
         int32_t h = heightOf(w);
-        r.bottom = r.top + h;
-        if (r.bottom > b.bottom) {
-            r.bottom = b.bottom;
-            h = r.bottom - r.top;
+        if (h > room(r.top, 1, b.top, b.bottom)) {
+            h = room(r.top, 1, b.top, b.bottom);
             w = widthOf(h);
-            if (left)
-                r.left = r.right - w;
-            else
-                r.right = r.left + w;
         }
+        r.bottom = r.top + h;
+        r.left = sx < 0 ? fx - w : fx;
+        r.right = sx < 0 ? fx : fx + w;
         break;
     }
     case kHitTopLeft:
@@ -186,32 +189,23 @@ PixelRect CCropTracker::AspectResize(PixelRect r, int hit) const {
     case kHitBottomLeft: {
         const bool leftMoves = hit == kHitTopLeft || hit == kHitBottomLeft;
         const bool topMoves = hit == kHitTopLeft || hit == kHitTopRight;
-        const int sx = leftMoves ? -1 : 1;
-        const int sy = topMoves ? -1 : 1;
         const int32_t fx = leftMoves ? r.right : r.left;
         const int32_t fy = topMoves ? r.bottom : r.top;
-        int32_t mx = leftMoves ? r.left : r.right;
-        int32_t w = (mx - fx) * sx;
-        int32_t h = heightOf(w);
-        w = widthOf(h);
-        mx = fx + sx * w;
-        int32_t my = fy + sy * h;
-        const bool yPast = topMoves ? my < b.top : my > b.bottom;
-        if (yPast) {
-            my = topMoves ? b.top : b.bottom;
-            h = (my - fy) * sy;
+        const int32_t mx = leftMoves ? r.left : r.right;
+        const int32_t my = topMoves ? r.top : r.bottom;
+        const int sx = toward(fx, mx, leftMoves ? -1 : 1);
+        const int sy = toward(fy, my, topMoves ? -1 : 1);
+        int32_t h = heightOf(std::abs(mx - fx));
+        int32_t w = widthOf(h);
+        if (h > room(fy, sy, b.top, b.bottom)) {
+            h = room(fy, sy, b.top, b.bottom);
             w = widthOf(h);
-            mx = fx + sx * w;
         }
-        const bool xPast = leftMoves ? mx < b.left : mx > b.right;
-        if (xPast) {
-            mx = leftMoves ? b.left : b.right;
-            w = (mx - fx) * sx;
+        if (w > room(fx, sx, b.left, b.right)) {
+            w = room(fx, sx, b.left, b.right);
             h = heightOf(w);
-            my = fy + sy * h;
         }
-        (leftMoves ? r.left : r.right) = mx;
-        (topMoves ? r.top : r.bottom) = my;
+        r = {sx < 0 ? fx - w : fx, sy < 0 ? fy - h : fy, sx < 0 ? fx : fx + w, sy < 0 ? fy : fy + h};
         break;
     }
     default: break;

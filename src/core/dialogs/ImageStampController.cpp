@@ -233,8 +233,9 @@ DialogCheck ImageStampController::Apply() {
         }
     }
     // Check and build before anything is written, so that a refusal leaves the layout.
+    // A stamp switched off is not drawn: its file may be gone without keeping it on.
     std::unique_ptr<CImageObj> stamp;
-    if (!mPath.empty()) {
+    if (mOn && !mPath.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(mPath, ec)) {
             Messages().Show(IDS_FILE_NOT_READABLE, {}, Icon::Error, Buttons::Ok);

@@ -103,10 +103,11 @@ public:
     /// file back (tried again). Returns the result for the chosen file.
     int ChooseFile(const std::filesystem::path& path);
 
-    /// OK: refuses a custom size below 1 mm with the range message, and a named file
-    /// that is missing with 10417, and a stamp that cannot be built with its message;
-    /// each refusal writes nothing. Otherwise takes an undo step (20) when the stamp is
-    /// on, writes the settings and puts the new stamp in.
+    /// OK: refuses a custom size below 1 mm with the range message, and, for a stamp
+    /// that is on, a named file that is missing with 10417 and a stamp that cannot be
+    /// built with its message; each refusal writes nothing. Otherwise takes an undo step
+    /// (20) when the stamp is on, writes the settings and puts the new stamp in; a stamp
+    /// switched off keeps its file's name and needs no file.
     DialogCheck Apply();
 
 private:

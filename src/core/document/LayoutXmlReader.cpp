@@ -498,9 +498,9 @@ bool LayoutXmlReader::ResolveImageFile(const std::string& shownName, fs::path& f
     if (answer != kImageNotFoundSearch) return false;
     ToolWindows* windows = HostService<ToolWindows>();
     if (!windows) return false;
-    const std::vector<fs::path> chosen = windows->ChooseImageFiles(DocumentsFolder());
-    if (chosen.empty() || !IsImageFileThere(chosen.front())) return false;
-    found = chosen.front();
+    const std::optional<fs::path> chosen = windows->ChooseImageFile(DocumentsFolder());
+    if (!chosen || !IsImageFileThere(*chosen)) return false;
+    found = *chosen;
     mSearchFolder = found.parent_path();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dialogs/ImageSizeCommands.h"
@@ -219,9 +220,9 @@ void ObjectSettingCommands::ReplaceImage() {
     if (!mDoc.GetLayout() || AppBusyFlag()) return;
     BusyScope busy;
     ToolWindows* tools = HostService<ToolWindows>();
-    const std::vector<fs::path> paths = tools ? tools->ChooseImageFiles(DocumentsFolder()) : std::vector<fs::path>{};
-    // One picture replaces the selection: of several chosen files the first counts.
-    if (!paths.empty()) ReplaceImageWith(paths.front());
+    // One picture replaces the selection: the dialog takes one file.
+    if (const std::optional<fs::path> path = tools ? tools->ChooseImageFile(DocumentsFolder()) : std::nullopt)
+        ReplaceImageWith(*path);
 }
 
 bool ObjectSettingCommands::ReplaceImageWith(const fs::path& path) {

@@ -22,6 +22,7 @@
 #include "printing/CPrinterManager.h"
 #include "printing/DriverSettingsEditor.h"
 #include "view/LayoutViewCommands.h"
+#include "view/PrintJob.h"
 #include "view/RenderState.h"
 
 namespace vx {
@@ -47,6 +48,12 @@ void SendPrintDirect(LayoutView& view) {
     if (LayoutViewCommands* commands = view.Commands()) commands->OnCommand(kCmdFilePrintDirect);
 }
 
+// Print commands under way: a print lets the program's events run until it ends, and
+// it holds the printer and slot 0 until then.
+int gPrintsUnderWay = 0;
+
+bool PrintUnderWay() { return gPrintsUnderWay > 0 || PrintJob::AnyRunning(); }
+
 }  // namespace
 
 bool PrintCommands::Handles(int commandId) {
@@ -56,6 +63,10 @@ bool PrintCommands::Handles(int commandId) {
 CommandState PrintCommands::State(int commandId, const CLayoutSetting* layout, bool hasView,
                                   const BoundDialogs& dialogs) {
     CommandState state;
+    if (PrintUnderWay()) {
+        state.enabled = false;
+        return state;
+    }
     switch (commandId) {
     case kCmdFilePrint: state.enabled = layout != nullptr; break;
     case kCmdPrintWithDriverSettings:
@@ -67,6 +78,12 @@ CommandState PrintCommands::State(int commandId, const CLayoutSetting* layout, b
 }
 
 void PrintCommands::OnCommand(int commandId) {
+    // A shortcut may still reach a command that its menu shows grey.
+    if (PrintUnderWay()) return;
+    ++gPrintsUnderWay;
+    struct UnderWay {
+        ~UnderWay() { --gPrintsUnderWay; }
+    } underWay;
     RunGuarded([&] {
         if (commandId == kCmdFilePrint) OnFilePrint();
         else if (commandId == kCmdPrintWithDriverSettings) OnPrintWithDriverSettings();

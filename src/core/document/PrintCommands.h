@@ -37,9 +37,11 @@ public:
 
     static bool Handles(int commandId);
     /// 57607 needs a layout; 32811 a layout, its layout view and the bound driver dialog.
+    /// Both are grey while a print runs.
     static CommandState State(int commandId, const CLayoutSetting* layout, bool hasView, const BoundDialogs& dialogs);
 
-    /// Runs the command; an unexpected failure goes to FatalError.
+    /// Runs the command, nothing while a print runs; an unexpected failure goes to
+    /// FatalError.
     void OnCommand(int commandId);
 
     /// Prints every page without a dialog. A layout printed at 120 pixels per inch or

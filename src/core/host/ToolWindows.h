@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace vx {
@@ -34,6 +35,13 @@ public:
 
     /// The image files the user chose, starting in startFolder; empty on Cancel.
     virtual std::vector<std::filesystem::path> ChooseImageFiles(const std::filesystem::path& startFolder) = 0;
+    /// The one image file the user chose, starting in startFolder; none on Cancel. A
+    /// window side without a dialog of its own for it takes the first of ChooseImageFiles.
+    virtual std::optional<std::filesystem::path> ChooseImageFile(const std::filesystem::path& startFolder) {
+        const std::vector<std::filesystem::path> paths = ChooseImageFiles(startFolder);
+        if (paths.empty()) return std::nullopt;
+        return paths.front();
+    }
 
     // The image preview window's pane. Until the window exists they do nothing.
     /// Makes item (null: the remembered one) the shown item; false when nothing is shown.

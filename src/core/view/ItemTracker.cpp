@@ -50,8 +50,11 @@ ItemTracker::ItemTracker(const PixelRect& rect) : mRect(rect) {
 }
 
 PixelRect ItemTracker::TrueRect() const {
-    return {ClampToInt32(int64_t(mRect.left) - 3), ClampToInt32(int64_t(mRect.top) - 3),
-            ClampToInt32(int64_t(mRect.right) + 3), ClampToInt32(int64_t(mRect.bottom) + 3)};
+    // A square's outline is stroked on its edge, half a pixel beyond the square: the
+    // first handles reach 4 pixels out, and every pixel they touch is redrawn.
+    constexpr int32_t kReach = 4;
+    return {ClampToInt32(int64_t(mRect.left) - kReach), ClampToInt32(int64_t(mRect.top) - kReach),
+            ClampToInt32(int64_t(mRect.right) + kReach), ClampToInt32(int64_t(mRect.bottom) + kReach)};
 }
 
 PixelPoint ItemTracker::HandleSquare(int index) const { return RectHandleSquare(mRect, index); }

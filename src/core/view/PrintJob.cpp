@@ -132,10 +132,19 @@ Rect16 PrintJob::PrintedPictureSize(const CImageObj& item, int pixelsPerInch) {
     return size;
 }
 
-PrintJob::PrintJob(CGPView& view, PrintJobServices& services)
-    : mView(view), mServices(services), mLayout(view.GetLayout()) {}
+namespace {
+// Jobs of this process; the user-interface thread alone makes them.
+int gRunningJobs = 0;
+}  // namespace
 
-PrintJob::~PrintJob() = default;
+PrintJob::PrintJob(CGPView& view, PrintJobServices& services)
+    : mView(view), mServices(services), mLayout(view.GetLayout()) {
+    ++gRunningJobs;
+}
+
+PrintJob::~PrintJob() { --gRunningJobs; }
+
+bool PrintJob::AnyRunning() { return gRunningJobs > 0; }
 
 int PrintJob::PageCount(const CLayoutSetting& layout) {
     return layout.GetBanner() ? int(layout.GetPageNum()) : int(layout.GetPageNumber());
@@ -281,8 +290,9 @@ bool PrintJob::CheckImageFilesExist() const {
         anyImage = true;
         if (!std::filesystem::exists(static_cast<const CImageObj*>(item)->GetFilePath(), ec)) return false;
     }
+    // A stamp switched off is not printed, so its file need not be there.
     const std::string& stamp = mLayout->Texts().imageStampPath;
-    return !anyImage || stamp.empty() || std::filesystem::exists(stamp, ec);
+    return !anyImage || !mLayout->GetImageStampInUse() || stamp.empty() || std::filesystem::exists(stamp, ec);
 }
 
 void PrintJob::MeasurePrintJob(unsigned printerClass) {
@@ -347,7 +357,8 @@ bool PrintJob::PrepareWholeJob() {
         item->HasTransparency();
     }
     CImageObj* stamp = mLayout->GetStampImage();
-    if (stamp && !mLayout->Texts().imageStampPath.empty() && stamp->GetDescription()) {
+    if (stamp && mLayout->GetImageStampInUse() && !mLayout->Texts().imageStampPath.empty() &&
+        stamp->GetDescription()) {
         if (!RebuildForPrinting(*stamp)) return false;
         stamp->HasTransparency();
     }

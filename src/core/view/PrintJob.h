@@ -64,6 +64,9 @@ public:
 
     /// Runs the job; true when the document was delivered.
     bool Run();
+    /// Whether a job of this process is running: its status window keeps the program's
+    /// events going, and a second print must not start meanwhile.
+    static bool AnyRunning();
 
     /// The resolution class (kRender720 ... kRender90) for a layout printed on a
     /// device of logPixelsX pixels per inch.

@@ -36,9 +36,9 @@ CFileOpenDlg::CFileOpenDlg(wxWindow* parent, const std::string& tableFilter, con
     : wxFileDialog(parent, Wx(LoadString(IDS_FILE_OPEN_TITLE)), Wx(folder), wxEmptyString,
                    Wx(ToDialogFilter(tableFilter)), wxFD_OPEN) {}
 
-CGetImageDlg::CGetImageDlg(wxWindow* parent, const std::string& tableFilter, const fs::path& folder)
+CGetImageDlg::CGetImageDlg(wxWindow* parent, const std::string& tableFilter, const fs::path& folder, bool several)
     : wxFileDialog(parent, Wx(LoadString(IDS_FILE_OPEN_TITLE)), Wx(folder), wxEmptyString,
-                   Wx(ToDialogFilter(tableFilter)), wxFD_OPEN | wxFD_MULTIPLE | wxFD_PREVIEW) {}
+                   Wx(ToDialogFilter(tableFilter)), wxFD_OPEN | (several ? wxFD_MULTIPLE : 0) | wxFD_PREVIEW) {}
 
 std::vector<fs::path> CGetImageDlg::ChosenPaths() const {
     wxArrayString paths;
@@ -95,6 +95,12 @@ std::vector<fs::path> ChooseImageFilesWithDialog(wxWindow* parent, const fs::pat
     CGetImageDlg dialog(parent, LoadString(QuickTimePresent ? IDS_IMAGE_FILTER_ALL : IDS_IMAGE_FILTER), folder);
     if (dialog.ShowModal() != wxID_OK) return {};
     return dialog.ChosenPaths();
+}
+
+std::optional<fs::path> ChooseImageFileWithDialog(wxWindow* parent, const fs::path& folder) {
+    CGetImageDlg dialog(parent, LoadString(QuickTimePresent ? IDS_IMAGE_FILTER_ALL : IDS_IMAGE_FILTER), folder, false);
+    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
+    return PathOf(dialog.GetPath());
 }
 
 }  // namespace vx

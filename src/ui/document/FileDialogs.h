@@ -16,10 +16,11 @@ public:
     CFileOpenDlg(wxWindow* parent, const std::string& tableFilter, const std::filesystem::path& folder);
 };
 
-/// The dialog that picks image files, several at once, with the toolkit's preview.
+/// The dialog that picks image files, several at once or one, with the toolkit's preview.
 class CGetImageDlg : public wxFileDialog {
 public:
-    CGetImageDlg(wxWindow* parent, const std::string& tableFilter, const std::filesystem::path& folder);
+    CGetImageDlg(wxWindow* parent, const std::string& tableFilter, const std::filesystem::path& folder,
+                 bool several = true);
     std::vector<std::filesystem::path> ChosenPaths() const;
 };
 
@@ -42,5 +43,7 @@ std::optional<SaveLayoutChoice> RunSaveLayoutDialog(wxWindow* parent, const std:
 
 /// The image files for Load image; empty on Cancel.
 std::vector<std::filesystem::path> ChooseImageFilesWithDialog(wxWindow* parent, const std::filesystem::path& folder);
+/// One image file (Bild ersetzen, a missing picture's search); none on Cancel.
+std::optional<std::filesystem::path> ChooseImageFileWithDialog(wxWindow* parent, const std::filesystem::path& folder);
 
 }  // namespace vx

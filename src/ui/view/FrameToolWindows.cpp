@@ -101,6 +101,10 @@ std::vector<std::filesystem::path> FrameToolWindows::ChooseImageFiles(const std:
     return ChooseImageFilesWithDialog(mParent.get(), startFolder);
 }
 
+std::optional<std::filesystem::path> FrameToolWindows::ChooseImageFile(const std::filesystem::path& startFolder) {
+    return ChooseImageFileWithDialog(mParent.get(), startFolder);
+}
+
 bool FrameToolWindows::IsImageInfoShown() { return mInfo.get() != nullptr; }
 
 void FrameToolWindows::ShowImageInfo(const CLayoutObj& item, int) {

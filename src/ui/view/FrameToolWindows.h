@@ -32,6 +32,7 @@ public:
 
     void SetZoom(int32_t numerator, int32_t denominator) override;
     std::vector<std::filesystem::path> ChooseImageFiles(const std::filesystem::path& startFolder) override;
+    std::optional<std::filesystem::path> ChooseImageFile(const std::filesystem::path& startFolder) override;
 
     bool IsImageInfoShown() override;
     void ShowImageInfo(const CLayoutObj& item, int group) override;

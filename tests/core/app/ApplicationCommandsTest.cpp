@@ -206,10 +206,8 @@ TEST(AutoRotateCommand, MarksAChangedModeAndAlwaysTheLayoutOnOk) {
     test::RecordingHost host;
     RotateDialog dialog;
     CLayoutSetting layout(true);
-    EXPECT_FALSE(CanRunAutoRotate(true)) << "no dialog bound";
+    EXPECT_FALSE(RunAutoRotateCommand(layout)) << "no dialog bound";
     ScopedHostService<SettingsDialogs> install(&dialog);
-    EXPECT_TRUE(CanRunAutoRotate(true));
-    EXPECT_FALSE(CanRunAutoRotate(false));
     EXPECT_FALSE(RunAutoRotateCommand(layout));
     EXPECT_EQ(layout.GetDirty(), 0);
     dialog.answerMode = 0;  // unchanged

@@ -7,6 +7,7 @@
 
 #include "../document/SettingCommandsFixture.h"
 #include "app/MainFrameCommands.h"
+#include "document/LayoutXmlReader.h"
 #include "model/CLineObj.h"
 #include "model/CTextObj.h"
 #include "model/FreeLineItem.h"
@@ -349,6 +350,34 @@ TEST(MainFrameCommands, HeaderFooterWithoutLayoutStoresTheDefaultsOnOkOnly) {
     }
 }
 
+TEST(MainFrameCommands, AutoRotateGoesToTheLayoutOrWithoutOneToTheDefaultsForNewLayouts) {
+    struct Case {
+        const char* what;
+        bool window;
+        bool ok;
+    };
+    for (const Case& c : std::vector<Case>{{"layout, OK", true, true},
+                                           {"no layout, OK", false, true},
+                                           {"no layout, Cancel", false, false}}) {
+        SCOPED_TRACE(c.what);
+        FrameFixture f;
+        f.EarlierUndo();
+        f.layout->SetDirty(0);
+        f.frameDialogs.answer = c.ok;
+        if (c.ok) f.frameDialogs.change = [](CLayoutSetting& l) { l.SetAutoRotate(2); };
+        MainFrameCommands(c.window ? &f.doc : nullptr).OnCommand(33614);
+        ASSERT_EQ(f.frameDialogs.runs.size(), 1u);
+        EXPECT_EQ(f.frameDialogs.runs[0].layout, c.window ? f.layout : &f.app.defaults);
+        EXPECT_EQ(f.layout->GetAutoRotate(), c.window ? 2 : 0);
+        EXPECT_EQ(f.layout->GetDirty(), c.window ? 1 : 0);
+        EXPECT_EQ(f.app.defaults.GetAutoRotate(), !c.window && c.ok ? 2 : 0);
+        EXPECT_EQ(f.app.defaults.GetDirty(), 0);
+        EXPECT_EQ(f.undo.CanUndo(), !c.ok);
+        EXPECT_EQ(NewLayoutFromDefaults()->GetAutoRotate(), !c.window && c.ok ? 2 : 0);
+        EXPECT_TRUE(f.messages.shown.empty());
+    }
+}
+
 TEST(MainFrameCommands, PreferencesRedrawAndShowTheQuickPrintStateEvenAfterCancel) {
     struct Case {
         int32_t free;
@@ -384,6 +413,7 @@ TEST(MainFrameCommandStates, FollowTheWindowTheSelectionAndTheRestrictedFlag) {
         {"organiser", none, 32806, true},
         {"organiser for a restricted user", [](FrameFixture& f) { f.app.preferences.doNotSave = 1; }, 32806, false},
         {"header and footer", none, 32919, true},
+        {"auto-rotation", none, 33614, true},
         {"insert text", none, 33003, true},
         {"insert line", none, 33005, true},
         {"edit line, one line selected", [](FrameFixture& f) { f.Line(true), f.Text(false); }, 33006, true},
@@ -401,14 +431,14 @@ TEST(MainFrameCommandStates, FollowTheWindowTheSelectionAndTheRestrictedFlag) {
         EXPECT_EQ(MainFrameCommands::State(c.command, &f.doc, f.app.preferences, BoundDialogs::All()).enabled,
                   c.enabled);
     }
-    SCOPED_TRACE("no layout window: header and footer edit the defaults");
+    SCOPED_TRACE("no layout window: header and footer and auto-rotation edit the defaults");
     FrameFixture f;
     for (int command : {33003, 33004, 33005, 33006})
         EXPECT_FALSE(MainFrameCommands::State(command, nullptr, f.app.preferences, BoundDialogs::All()).enabled);
-    for (int command : {32802, 32919})
+    for (int command : {32802, 32919, 33614})
         EXPECT_TRUE(MainFrameCommands::State(command, nullptr, f.app.preferences, BoundDialogs::All()).enabled);
     SCOPED_TRACE("dialogs not bound");
-    for (int command : {32802, 32806, 32919, 33003, 33005})
+    for (int command : {32802, 32806, 32919, 33614, 33003, 33005})
         EXPECT_FALSE(MainFrameCommands::State(command, &f.doc, f.app.preferences, BoundDialogs()).enabled);
 }
 

@@ -34,6 +34,27 @@ struct TrackerCase {
     int32_t width, height;  // in the edits afterwards; -1: not checked
 };
 
+void RunCases(const std::vector<TrackerCase>& cases) {
+    for (const TrackerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCropTracker tracker(c.bounds, c.adjustable);
+        Edits edits;
+        edits.tracker = &tracker;
+        tracker.SetRect(c.frame);
+        tracker.SetConstraints(&edits, 1.0, 1.0);
+        tracker.SetMinSize(10, 10);
+        edits.width = c.ratioW;
+        edits.height = c.ratioH;
+        if (c.lock) { ASSERT_TRUE(tracker.SetAspectLock(true)); }
+        edits.width = edits.height = -1;
+        c.act(tracker);
+        const PixelRect& r = tracker.Rect();
+        EXPECT_EQ(r, c.expected) << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom;
+        if (c.width >= 0) { EXPECT_EQ(edits.width, c.width); }
+        if (c.height >= 0) { EXPECT_EQ(edits.height, c.height); }
+    }
+}
+
 TEST(CCropTracker, KeepsTheFrameInsideItsBoundsAtItsRatioAndMinimum) {
     const PixelRect bounds{0, 0, 600, 400};
     const std::vector<TrackerCase> cases = {
@@ -75,24 +96,54 @@ TEST(CCropTracker, KeepsTheFrameInsideItsBoundsAtItsRatioAndMinimum) {
         {"lock with rx > ry: a widened frame keeps the ratio", bounds, {100, 100, 102, 300}, true, true, 2, 1,
          [](CCropTracker& t) { t.EnforceMinSize(); }, {100, 100, 120, 110}, 20, 10},
     };
-    for (const TrackerCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        CCropTracker tracker(c.bounds, c.adjustable);
-        Edits edits;
-        edits.tracker = &tracker;
-        tracker.SetRect(c.frame);
-        tracker.SetConstraints(&edits, 1.0, 1.0);
-        tracker.SetMinSize(10, 10);
-        edits.width = c.ratioW;
-        edits.height = c.ratioH;
-        if (c.lock) { ASSERT_TRUE(tracker.SetAspectLock(true)); }
-        edits.width = edits.height = -1;
-        c.act(tracker);
-        EXPECT_EQ(tracker.Rect(), c.expected) << tracker.Rect().left << ',' << tracker.Rect().top << ','
-                                              << tracker.Rect().right << ',' << tracker.Rect().bottom;
-        if (c.width >= 0) { EXPECT_EQ(edits.width, c.width); }
-        if (c.height >= 0) { EXPECT_EQ(edits.height, c.height); }
-    }
+    RunCases(cases);
+}
+
+std::function<void(CCropTracker&)> Drag(int hit, PixelPoint from, PixelPoint to) {
+    return [=](CCropTracker& t) {
+        t.BeginTrack(hit, from);
+        t.TrackTo(to);
+        t.EndTrack();
+    };
+}
+
+// A handle dragged across the opposite edge turns the frame over to that side: the
+// opposite edge stays where it was, the frame keeps its ratio and stops at the bound.
+TEST(CCropTracker, AHandleDraggedAcrossTheFrameTurnsItOverAtItsRatio) {
+    const PixelRect bounds{0, 0, 600, 400};
+    const PixelRect frame{200, 100, 500, 300};
+    const std::vector<TrackerCase> cases = {
+        {"right handle past the left bound", bounds, frame, true, true, 3, 2, Drag(kHitRight, {499, 200}, {-100, 200}),
+         {0, 100, 200, 233}, 200, 133},
+        {"right handle a little across the left edge", bounds, frame, true, true, 3, 2,
+         Drag(kHitRight, {499, 200}, {150, 200}), {151, 100, 200, 132}, 49, 32},
+        {"right handle back inside the frame", bounds, frame, true, true, 3, 2, Drag(kHitRight, {499, 200}, {250, 200}),
+         {200, 100, 251, 134}, 51, 34},
+        {"left handle past the right bound", bounds, frame, true, true, 3, 2, Drag(kHitLeft, {200, 200}, {700, 200}),
+         {500, 100, 600, 166}, 100, 66},
+        {"bottom handle past the top bound", bounds, frame, true, true, 3, 2, Drag(kHitBottom, {350, 299}, {350, -50}),
+         {200, 0, 350, 100}, 150, 100},
+        {"top handle across the bottom edge", bounds, frame, true, true, 3, 2, Drag(kHitTop, {350, 100}, {350, 390}),
+         {200, 300, 335, 390}, 135, 90},
+        {"top-left corner past the bottom-right bounds", bounds, frame, true, true, 3, 2,
+         Drag(kHitTopLeft, {200, 100}, {650, 450}), {500, 300, 600, 366}, 100, 66},
+        {"bottom-right corner across the left edge only", bounds, frame, true, true, 3, 2,
+         Drag(kHitBottomRight, {499, 299}, {50, 350}), {52, 100, 200, 199}, 148, 99},
+        {"top-right corner across the left edge and past the left bound", bounds, frame, true, true, 3, 2,
+         Drag(kHitTopRight, {499, 100}, {-100, 50}), {0, 167, 200, 300}, 200, 133},
+        {"bottom-left corner down and across the right edge", bounds, frame, true, true, 3, 2,
+         Drag(kHitBottomLeft, {200, 299}, {560, 330}), {500, 100, 560, 140}, 60, 40},
+        {"a rubber band drawn up and to the left", bounds, frame, true, true, 3, 2,
+         [](CCropTracker& t) {
+             t.BeginRubberBand({100, 100});
+             t.TrackTo({20, 50});
+             t.EndTrack();
+         },
+         {21, 47, 100, 100}, 79, 53},
+        {"without the lock the edges are clipped alone", bounds, frame, true, false, 0, 0,
+         Drag(kHitRight, {499, 200}, {-100, 200}), {0, 100, 200, 300}, 200, 200},
+    };
+    RunCases(cases);
 }
 
 TEST(CCropTracker, LockTakesTheFramesSizeWhenAnEditIsZeroAndRefusesAnEmptyFrame) {

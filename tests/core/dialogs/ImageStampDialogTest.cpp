@@ -152,6 +152,7 @@ TEST_F(ImageStampDialogTest, OkChecksBeforeWriting) {
 }
 
 TEST_F(ImageStampDialogTest, AFailedBuildOnOkKeepsEverything) {
+    dialog.SetOn(true);
     ASSERT_EQ(dialog.ChooseFile(Jpeg("alt.jpg", 300, 300)), kStampBuilt);
     ASSERT_TRUE(dialog.Apply());
     CImageObj* old = layout.GetStampImage();
@@ -173,14 +174,28 @@ TEST_F(ImageStampDialogTest, ChoosingAnUnreadableFileRestoresThePreviousOne) {
     EXPECT_EQ(dialog.Height(), 720);
 }
 
-TEST_F(ImageStampDialogTest, SwitchingTheStampOffTakesNoUndoStep) {
-    layout.SetImageStampInUse(1);
-    dialog.Load();
-    dialog.SetOn(false);
-    EXPECT_TRUE(dialog.OkEnabled());
+TEST_F(ImageStampDialogTest, SwitchingTheStampOffTakesNoUndoStepAndNeedsNotItsFile) {
+    dialog.SetOn(true);
+    ASSERT_EQ(dialog.ChooseFile(Jpeg("stempel.jpg", 300, 300)), kStampBuilt);
     ASSERT_TRUE(dialog.Apply());
-    EXPECT_EQ(layout.GetImageStampInUse(), 0);
-    EXPECT_FALSE(undo.CanUndo());
+    ASSERT_EQ(layout.GetImageStampInUse(), 1);
+    undo.ClearUndo();
+    // The file moved away meanwhile: only a stamp that stays on needs it.
+    const std::string path = dialog.Path();
+    fs::remove(path);
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        messages.shown.clear();
+        ImageStampController again(&layout);
+        again.Load();
+        again.SetOn(on);
+        EXPECT_TRUE(again.OkEnabled());
+        EXPECT_EQ(bool(again.Apply()), !on);
+        EXPECT_EQ(messages.Ids(), on ? std::vector<int>{10417} : std::vector<int>{});
+        EXPECT_EQ(layout.GetImageStampInUse(), on ? 1 : 0);
+        EXPECT_EQ(layout.Texts().imageStampPath, path) << "the file stays named for a later switch on";
+        EXPECT_FALSE(undo.CanUndo());
+    }
 }
 
 }  // namespace

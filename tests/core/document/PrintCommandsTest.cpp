@@ -44,7 +44,10 @@ struct NotingJobServices : PrintJobServices {
     explicit NotingJobServices(CPrinterManager& manager) : inner({}, &manager) {}
     SystemPrintJobServices inner;
     std::vector<fs::path> profiles;
+    /// Runs while the job sets up its device, as the user's events run inside a job.
+    std::function<void()> during;
     std::optional<PrintSetup> ProvideDevice(CLayoutSetting& layout) override {
+        if (during) during();
         std::optional<PrintSetup> setup = inner.ProvideDevice(layout);
         if (setup && setup->device) profiles.push_back(setup->device->ProfilePath());
         return setup;
@@ -171,6 +174,28 @@ TEST_F(PrintCommandsTest, PrintNowLeavesOnePdfOfTheLayoutsPagesAndPutsEverything
     EXPECT_NE(info.find("Pages: 2\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 1 size: 595.3 x 841.9 pts"), std::string::npos) << info;
     EXPECT_NE(info.find("Page 2 size: 595.3 x 841.9 pts"), std::string::npos) << info;
+}
+
+TEST_F(PrintCommandsTest, WhileAPrintRunsBothPrintCommandsAreGreyAndStartNothing) {
+    const auto enabled = [&](int command) {
+        return PrintCommands::State(command, layout, true, BoundDialogs::All()).enabled;
+    };
+    std::vector<bool> during;
+    jobs.during = [&] {
+        for (int command : {kCmdFilePrint, kCmdPrintWithDriverSettings}) {
+            during.push_back(enabled(command));
+            Commands().OnCommand(command);
+        }
+    };
+    Commands().OnCommand(kCmdFilePrint);
+    EXPECT_EQ(during, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown[0].text;
+    EXPECT_EQ(PdfsIn(output).size(), 1u);
+    EXPECT_TRUE(dialog.shown.empty()) << "no driver dialog inside the print";
+    ExpectAllBack();
+    jobs.during = nullptr;
+    EXPECT_TRUE(enabled(kCmdFilePrint)) << "once the print ended";
+    EXPECT_TRUE(enabled(kCmdPrintWithDriverSettings));
 }
 
 TEST_F(PrintCommandsTest, TheJobIsNamedAfterTheDocumentNeverAfterTheTemplateItWasMadeFrom) {

@@ -188,7 +188,7 @@ TEST(ItemTrackerHits, SetupPlacesItemRelativeToItsPage) {
     PixelRect trueRect;
     const ItemTracker tracker = SetupObjectTracker(m, *image, &trueRect);
     EXPECT_EQ(tracker.Rect(), (PixelRect{202, 197, 390, 385}));
-    EXPECT_EQ(trueRect, (PixelRect{199, 194, 393, 388}));
+    EXPECT_EQ(trueRect, (PixelRect{198, 193, 394, 389}));
     image->SetFrame({40, 40, 40, 40});
     EXPECT_EQ(GetMinTrackSize(m, *image), (PixelPoint{59, 59}));
     m.scale = {1, 33, {96, 96}};

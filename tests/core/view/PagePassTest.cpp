@@ -14,6 +14,7 @@
 #include "platform/system/StringTable.h"
 #include "support/RecordingPorts.h"
 #include "support/TestFolders.h"
+#include "view/ItemTracker.h"
 #include "view/PreviewGeometry.h"
 #include "view/RenderState.h"
 
@@ -125,6 +126,45 @@ TEST(PagePass, ItemsOfOtherPagesStayOffExceptInABanner) {
     f.view.calls.clear();
     ASSERT_EQ(f.Paint(surface), PaintResult::Drawn);
     EXPECT_EQ(std::count(f.view.calls.begin(), f.view.calls.end(), "picture"), 1);
+}
+
+// What a change of an item redraws (its tracker's true rectangle) holds every pixel its
+// handles touch, the outline's outer pixels too: else pieces of them stay on the page.
+TEST(PagePass, TheHandlesLieInsideWhatAChangeOfTheItemRedraws) {
+    test::PaintHost host;
+    std::unique_ptr<CLayoutSetting> layout = test::MakeA4Layout();
+    std::vector<CLayoutObj*> items{test::AddPictureItem(*layout, 1200, 2400, 900, 600, test::kPictureColour),
+                                   test::AddPictureItem(*layout, 181, 3001, 737, 419, 0x20A040)};
+    auto* line = test::AppendItem<CLineObj>(*layout);
+    line->SetPosition(900, 900);
+    line->SetSize(400, 400);
+    items.push_back(line);
+    CGPView view;
+    view.Attach(&host.view, layout.get());
+    gfx::ImageSurface plain(800, 600), chosen(800, 600);
+    const auto paint = [&](gfx::ImageSurface& surface) {
+        gfx::Canvas canvas(surface.Native(), gfx::kScreenPixelsPerInch);
+        EXPECT_EQ(view.PaintView(canvas, host.view.client), PaintResult::Drawn);
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        paint(plain);
+        items[i]->SetSelected(1);
+        paint(chosen);
+        items[i]->SetSelected(0);
+        PixelRect redrawn;
+        view.SetupObjectTracker(*items[i], &redrawn);
+        int changed = 0, outside = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 800; ++x) {
+                if (plain.Pixel(x, y) == chosen.Pixel(x, y)) continue;
+                ++changed;
+                outside += x < redrawn.left || x >= redrawn.right || y < redrawn.top || y >= redrawn.bottom;
+            }
+        EXPECT_GT(changed, 0) << "no handles drawn";
+        EXPECT_EQ(outside, 0) << "handle pixels outside " << redrawn.left << ',' << redrawn.top << ','
+                              << redrawn.right << ',' << redrawn.bottom;
+    }
 }
 
 TEST(PagePass, LayersComeInTheirOrder) {

@@ -79,13 +79,16 @@ TEST(PrintJob, PreparationChecksFilesAndDefaultsThePaper) {
         EXPECT_TRUE(f.services.calls.empty());
         EXPECT_TRUE(f.undo.CanUndo()) << "nothing was printed";
     }
-    {
-        // A named stamp file that is gone counts too.
+    for (const int inUse : {1, 0}) {
+        // A named stamp file that is gone counts too, while the stamp is on; a stamp
+        // switched off is not printed and needs no file.
+        SCOPED_TRACE(inUse);
         CGPView view;
         PrintFixture f(view);
+        f.layout->SetImageStampInUse(int16_t(inUse));
         f.layout->Texts().imageStampPath = (f.root.Path() / "stempel.png").string();
-        EXPECT_FALSE(view.DoPrintJob());
-        EXPECT_EQ(f.messages.Ids(), std::vector<int>{IDS_FILE_NOT_READABLE});
+        EXPECT_EQ(view.DoPrintJob(), inUse == 0);
+        EXPECT_EQ(f.messages.Ids(), inUse ? std::vector<int>{IDS_FILE_NOT_READABLE} : std::vector<int>{});
     }
     {
         // No paper size: A4 portrait from tray 4, and it stays.

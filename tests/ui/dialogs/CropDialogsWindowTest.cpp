@@ -163,6 +163,58 @@ TEST_F(CropDialogs, DraggingTheRightHandleAndTypingAHeightCropsThePicture) {
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(CropDialogs, WithProportionsKeptTheRightHandleDraggedPastTheLeftEdgeTurnsTheFrameOver) {
+    AddPicture();
+    CCropDlg dialog(mFrame, layout, true);
+    ASSERT_TRUE(dialog.Init());
+    CropController& ctl = dialog.Controller();
+    ASSERT_EQ(ctl.PreviewImageRect(), (PixelRect{0, 0, 320, 213}));
+    const auto drag = [&](wxPoint from, int toX, int step) {
+        MoveTo(dialog.Preview(), from);
+        mSim.MouseDown();
+        Pump(100);
+        for (int x = from.x + step; step > 0 ? x <= toX : x >= toX; x += step)
+            MoveTo(dialog.Preview(), wxPoint(x, from.y));
+        Pump(150);
+    };
+    PixelRect narrowed, turned, released;
+    int32_t ratioX = 0, ratioY = 0;
+    wxTheApp->CallAfter([&] {
+        PumpUntil([&] { return dialog.IsShownOnScreen(); });
+        Pump(300);
+        ClickAt(dialog.FindWindow(CCropDlg::kIdModeCrop), wxMOUSE_BTN_LEFT, wxPoint(8, 8));
+        // The left handle (at mid height, inside the left edge) to a third of the width.
+        drag(wxPoint(1, 106), 120, 20);
+        mSim.MouseUp();
+        Pump(150);
+        narrowed = ctl.Tracker()->Rect();
+        ClickAt(dialog.FindWindow(CCropDlg::kIdKeepProportions), wxMOUSE_BTN_LEFT, wxPoint(8, 8));
+        Pump(150);
+        ASSERT_TRUE(ctl.Tracker()->AspectLocked());
+        ratioX = ctl.Tracker()->RatioX();
+        ratioY = ctl.Tracker()->RatioY();
+        // The right handle across the frame and on past the picture's left edge.
+        drag(wxPoint(318, 106), -40, -20);
+        turned = ctl.Tracker()->Rect();
+        SavePng(&dialog, "crop-dialog-turned-over.png");
+        mSim.MouseUp();
+        Pump(150);
+        released = ctl.Tracker()->Rect();
+        dialog.EndModal(wxID_CANCEL);
+    });
+    dialog.ShowModal();
+    ASSERT_GT(ratioX, 0);
+    EXPECT_NEAR(narrowed.left, 100, 3);
+    for (const PixelRect& r : {turned, released}) {
+        SCOPED_TRACE(testing::Message() << r.left << ',' << r.top << ',' << r.right << ',' << r.bottom);
+        // The left edge stayed and became the right one; the handle stopped at the bound.
+        EXPECT_EQ(r.left, 0);
+        EXPECT_EQ(r.right, narrowed.left);
+        EXPECT_EQ(r.top, narrowed.top) << "the frame went up";
+        EXPECT_NEAR(r.bottom - r.top, double(r.right - r.left) * ratioY / ratioX, 1.0) << "the ratio kept";
+    }
+}
+
 TEST_F(CropDialogs, ModesEnableTheEditsAndTheColourButton) {
     AddPicture();
     CCropDlg dialog(mFrame, layout, true);

@@ -433,7 +433,7 @@ std::vector<Row> MakeRows() {
         // Extras
         {32802, "xxxx", nullptr, kTableText, kNone, {}, Shows("Voreinstellungen")},
         {32806, "xxxx", nullptr, kTableText, kNone, {}, Shows("Vorlagen organisieren")},
-        {33614, "-xxx", nullptr, kTableText, kAuto, {}, Shows("Automatisch drehen")},
+        {33614, "xxxx", nullptr, kTableText, kNone, {}, Shows("Automatisch drehen")},
         // Ansicht
         {33300, "-xxx", nullptr, kTableText, kAuto, zoomNow, Does("larger", [] { return Zoom() > zoom; })},
         {33301, "-xxx", nullptr, kTableText, kAuto, zoomNow, Does("smaller", [] { return Zoom() < zoom; })},
