@@ -28,6 +28,7 @@
 #include "platform/system/Paths.h"
 #include "platform/system/StringTable.h"
 #include "ui/PrintStatusDialog.h"
+#include "ui/controls/DataPictures.h"
 #include "ui/document/ApplicationDialogs.h"
 #include "ui/document/GPDocument.h"
 #include "ui/printpane/CDirectPrintDlg.h"
@@ -279,9 +280,9 @@ void CMainFrame::ShowPrintSettingsPane(bool shown) {
 
 void CMainFrame::SetPrintToolBarPicture(int bitmapId) {
     wxImage image;
-    wxLogNull quiet;  // a missing picture keeps the current one
+    // A missing picture keeps the current one.
     const auto path = vx::DataFolder() / "bitmaps" / "toolbar" / (std::to_string(bitmapId) + ".png");
-    if (!mToolBar || !image.LoadFile(wxString::FromUTF8(vx::PathText(path)), wxBITMAP_TYPE_PNG)) return;
+    if (!mToolBar || !LoadDataPicture(path, image)) return;
     mToolBar->SetToolNormalBitmap(vx::ToWxId(vx::kCmdPrint), wxBitmap(image));
     mToolBar->Refresh();
 }
