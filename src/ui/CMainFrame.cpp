@@ -94,12 +94,6 @@ CMainFrame::CMainFrame(vx::GPDocManager* manager, const wxPoint& pos, const wxSi
     SetSizer(column);
 
     CreateStatusPanes();
-    // The colour-matched view records which display it matched for.
-    vx::SetMonitorNameProvider([] {
-        const int index = wxDisplay::GetFromPoint(wxPoint(0, 0));
-        return std::string(wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetName().utf8_str());
-    });
-    mDisplayColours = vx::CreateDisplayColorBlock();
 
     vx::AcceptFrameDrops(mBarRow);
     vx::AcceptFrameDrops(mClient);
@@ -129,7 +123,6 @@ CMainFrame::~CMainFrame() {
     mLockKeys.Stop();
     // The bars go after this part of the frame.
     if (wxStatusBar* bar = GetStatusBar()) bar->Unbind(wxEVT_SIZE, &CMainFrame::OnStatusBarSize, this);
-    vx::SetMonitorNameProvider({});
     // Nothing may reach the windows going down with the frame.
     if (vx::HostService<vx::Shell>() == this) vx::InstallHostService<vx::Shell>(nullptr);
     if (mManager)

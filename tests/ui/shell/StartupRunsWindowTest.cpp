@@ -110,7 +110,8 @@ std::string DialogText(wxWindow& dialog) {
 /// "started <0|1>".
 void RunOneStart() {
     std::ofstream report(Env("VX_START_REPORT"));
-    if (!Env("VX_START_LOW_DISK").empty()) FakeFreeBytesForTests(uint64_t(5) << 30);
+    // 5 GB free draws the warning; otherwise plenty, whatever this machine has.
+    FakeFreeBytesForTests(uint64_t(Env("VX_START_LOW_DISK").empty() ? 1000 : 5) << 30);
     if (!Env("VX_START_RESTRICTED").empty()) {
         // The user-folder probe of this process finds its name taken: the folder reads as
         // one the user may not write, while the settings file in it stays writable.

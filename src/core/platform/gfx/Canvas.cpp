@@ -46,11 +46,6 @@ void Canvas::ClipRect(const RectD& r) {
     cairo_clip(mCr.get());
 }
 
-void Canvas::ClipPolygon(const geom::Polygon& polygon) {
-    AddPath(Path().AddPolygon(polygon));
-    cairo_clip(mCr.get());
-}
-
 void Canvas::Clear(Rgba colour) {
     Trace("clear");
     cairo_save(mCr.get());

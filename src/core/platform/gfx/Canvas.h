@@ -67,7 +67,6 @@ public:
     void ResetTransform() { cairo_identity_matrix(mCr.get()); }
 
     void ClipRect(const RectD& r);
-    void ClipPolygon(const geom::Polygon& polygon);
     void ResetClip() { cairo_reset_clip(mCr.get()); }
 
     /// Fills the whole target (inside the clip), replacing what is there.
