@@ -156,6 +156,8 @@ bool CGPApp::OnInit() {
     vx::StartupEnvironment environment = vx::StartupEnvironment::System(screen.x, screen.y, mBindings.get());
     environment.createTempFolder = [this] { return mInstance->TempFolderReady(); };
     environment.processCommandLine = [this] { mInstance->QueueOwnCommandLine(); };
+    // The warnings' "do not show again" lives in the user's settings file.
+    environment.BindSwitches(mCore->Settings());
     mSequence = std::make_unique<vx::StartupSequence>(std::move(environment), static_cast<vx::StartupHost&>(*this),
                                                       static_cast<vx::StartupWarnings&>(*this));
     mInstance->Attach(mManager, mSequence.get(), [this] { return StartupComplete(); });

@@ -29,6 +29,7 @@
 #include "platform/system/StringTable.h"
 #include "ui/CGPApp.h"
 #include "ui/PrintStatusDialog.h"
+#include "ui/controls/DataPictures.h"
 #include "ui/document/ApplicationDialogs.h"
 #include "ui/document/GPDocument.h"
 #include "ui/printpane/CDirectPrintDlg.h"
@@ -97,12 +98,6 @@ CMainFrame::CMainFrame(vx::GPDocManager* manager, const wxPoint& pos, const wxSi
     SetSizer(column);
 
     CreateStatusPanes();
-    // The colour-matched view records which display it matched for.
-    vx::SetMonitorNameProvider([] {
-        const int index = wxDisplay::GetFromPoint(wxPoint(0, 0));
-        return std::string(wxDisplay(index == wxNOT_FOUND ? 0u : unsigned(index)).GetName().utf8_str());
-    });
-    mDisplayColours = vx::CreateDisplayColorBlock();
 
     vx::AcceptFrameDrops(mBarRow);
     vx::AcceptFrameDrops(mClient);
@@ -133,7 +128,6 @@ CMainFrame::~CMainFrame() {
     mLockKeys.Stop();
     // The bars go after this part of the frame.
     if (wxStatusBar* bar = GetStatusBar()) bar->Unbind(wxEVT_SIZE, &CMainFrame::OnStatusBarSize, this);
-    vx::SetMonitorNameProvider({});
     // Nothing may reach the windows going down with the frame.
     if (vx::HostService<vx::Shell>() == this) vx::InstallHostService<vx::Shell>(nullptr);
     if (mManager)
@@ -281,9 +275,9 @@ void CMainFrame::ShowPrintSettingsPane(bool shown) {
 
 void CMainFrame::SetPrintToolBarPicture(int bitmapId) {
     wxImage image;
-    wxLogNull quiet;  // a missing picture keeps the current one
+    // A missing picture keeps the current one.
     const auto path = vx::DataFolder() / "bitmaps" / "toolbar" / (std::to_string(bitmapId) + ".png");
-    if (!mToolBar || !image.LoadFile(wxString::FromUTF8(vx::PathText(path)), wxBITMAP_TYPE_PNG)) return;
+    if (!mToolBar || !LoadDataPicture(path, image)) return;
     mToolBar->SetToolNormalBitmap(vx::ToWxId(vx::kCmdPrint), wxBitmap(image));
     mToolBar->Refresh();
 }

@@ -6,7 +6,6 @@
 #include <wx/docview.h>
 #include <wx/timer.h>
 
-#include "colourmanagement/DisplayColorBlock.h"
 #include "host/Shell.h"
 
 class CChildFrame;
@@ -40,9 +39,6 @@ public:
     static CMainFrame* Get();
     /// Brings the frame to the front with its tool windows above it.
     void Raise() override;
-
-    /// What the colour-matched view records of the display and the default printer.
-    vx::DisplayColorBlock* DisplayColours() const { return mDisplayColours.get(); }
 
     CMainToolBar* ToolBar() const { return mToolBar; }
     wxWindow* ZoomBarPlace() const;
@@ -111,7 +107,6 @@ private:
     void SavePlacement();
 
     vx::GPDocManager* mManager;
-    std::unique_ptr<vx::DisplayColorBlock> mDisplayColours;
     wxPanel* mBarRow = nullptr;
     CMainToolBar* mToolBar = nullptr;
     vx::CGPDialogBar* mZoomBar = nullptr;

@@ -244,7 +244,7 @@ namespace {
 
 std::unique_ptr<CLayoutSetting> MakeNamedImages(int count, std::vector<CLayoutObj*>& scrambled) {
     std::unique_ptr<CLayoutSetting> layout = MakeLayout(false);
-    while (RemoveLastObject(layout->ItemListHead())) {
+    while (RemoveObjectAt(layout->ItemListHead(), 0)) {
     }
     static const char* const kStems[] = {"Bild", "bild", "\xC3\x84pfel", "A\xCC\x88rmel", "Urlaub"};
     for (int i = 0; i < count; ++i) {

@@ -13,11 +13,9 @@
 #include "host/PrintSettingsPane.h"
 #include "host/Shell.h"
 #include "host/ToolWindows.h"
-#include "host/ViewServices.h"
 #include "model/CLayoutSetting.h"
 #include "model/UndoStore.h"
 #include "model/ViewStateBlock.h"
-#include "platform/spool/PrintDevice.h"
 #include "platform/system/Folders.h"
 #include "platform/system/Format.h"
 #include "platform/system/MessagePort.h"
@@ -145,14 +143,6 @@ bool RunAutoRotateCommand(CLayoutSetting& layout) {
     layout.SetDirty(1);
     InvalidateMainFormView();
     return true;
-}
-
-int ApplyPrintSetup(PrintSetupInfo& info, CPrinterManager& printers, CLayoutSetting* layout) {
-    if (printers.GetDevMode(&info.settings) < 1) return 2;
-    if (layout)
-        if (ViewServices* services = HostService<ViewServices>()) services->FormatHeaderFooterText(0, *layout);
-    if (!info.device) info.device = printers.CreatePrinterDC();
-    return info.device ? 1 : 2;
 }
 
 }  // namespace vx

@@ -9,8 +9,6 @@ namespace vx {
 
 class CGPDoc;
 class CLayoutSetting;
-class CPrinterManager;
-class PrintDevice;
 
 /// "Version 1.0" for major 1 and minor 0; with major 0 the patch joins the minor
 /// ("Version 0.95" for 0.9.5).
@@ -44,15 +42,5 @@ void OpenLayoutFiles(const std::vector<std::filesystem::path>& paths,
 /// changed rotation mode and renews its template text, and the layout counts as
 /// changed. True on OK.
 bool RunAutoRotateCommand(CLayoutSetting& layout);
-
-/// What a print job needs from the set-up step: the open printer's settings record
-/// and a device made from them.
-struct PrintSetupInfo {
-    std::string settings;
-    std::unique_ptr<PrintDevice> device;
-};
-/// Fills info from the printer manager's open printer and rebuilds the layout's header
-/// and footer texts; 1, or 2 when the record or the device cannot be had.
-int ApplyPrintSetup(PrintSetupInfo& info, CPrinterManager& printers, CLayoutSetting* layout);
 
 }  // namespace vx

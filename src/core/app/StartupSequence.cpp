@@ -108,8 +108,6 @@ StartupEnvironment StartupEnvironment::System(int32_t width, int32_t height, Sta
     env.freeTempBytes = [] { return FreeBytesAt(TempFolder()); };
     env.userFolderWritable = ProbeUserFolder;
     env.userFolderText = [] { return PathText(UserFolder()); };
-    env.readSwitch = [](const std::string&) -> uint32_t { return 0; };
-    env.writeSwitch = [](const std::string&, uint32_t) {};
     return env;
 }
 

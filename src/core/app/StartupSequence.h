@@ -68,7 +68,8 @@ public:
 };
 
 /// What start-up learns from the machine. System() fills every member with the real
-/// answer; tests replace members.
+/// answer but the warning switches, which BindSwitches gives the program's settings
+/// store; tests replace members.
 struct StartupEnvironment {
     /// The primary display in logical pixels.
     int32_t screenWidth = 0;
@@ -90,8 +91,8 @@ struct StartupEnvironment {
     std::function<bool()> userFolderWritable;
     /// The user folder as the rights warning names it.
     std::function<std::string()> userFolderText;
-    /// The warning switches of the settings store: unreadable reads 0, a failed write
-    /// is ignored.
+    /// The warning switches of the settings store: unbound or unreadable reads 0, a
+    /// failed write is ignored.
     std::function<uint32_t(const std::string& name)> readSwitch;
     std::function<void(const std::string& name, uint32_t value)> writeSwitch;
     /// The last step: processes the command line (and the requests of later starts).

@@ -39,12 +39,6 @@ std::optional<fs::path> AdjustmentProfilePath(int kind, int level) {
     return AdjustmentProfileFolder() / name;
 }
 
-ColourProfile OpenAdjustmentProfile(int kind, int level) {
-    std::optional<fs::path> path = AdjustmentProfilePath(kind, level);
-    if (!path) return {};
-    return OpenProfileByName(path->string());
-}
-
 bool CheckApplicationProfiles() {
     std::vector<fs::path> wanted;
     for (int kind = kTintBright; kind <= kTintVivid; ++kind)

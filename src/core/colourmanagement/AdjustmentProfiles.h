@@ -22,10 +22,6 @@ std::filesystem::path AdjustmentProfileFolder();
 /// level 0 of kinds 1 to 3. The file need not exist.
 std::optional<std::filesystem::path> AdjustmentProfilePath(int kind, int level);
 
-/// Opens that file as a valid profile; empty when there is nothing to look for or it
-/// does not open.
-ColourProfile OpenAdjustmentProfile(int kind, int level);
-
 /// Whether every profile the program ships is in place: each level of "Bright",
 /// "Contrast" and "Vivid", "GrayStable", "Shadow" and "TV_sRGB" in the adjustment
 /// folder, and "Marlo_CMYK.icc" in the colour directories. When one is missing, shows

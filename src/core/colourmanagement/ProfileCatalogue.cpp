@@ -62,10 +62,6 @@ ColourProfile OpenEmbeddedMonitorProfile() {
     return KeepValid(OpenProgramProfile(kZelMonitorProfileResource), "the Zel working space");
 }
 
-ColourProfile OpenEmbeddedPrintProfile() {
-    return KeepValid(OpenProgramProfile(kPhotoPrintProfileResource), "the photo print profile");
-}
-
 bool GetProfileDescription(const ColourProfile& profile, std::string& text) {
     text.clear();
     if (!profile) return true;

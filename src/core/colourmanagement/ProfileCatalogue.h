@@ -36,10 +36,8 @@ ColourProfile OpenProfileFromMemory(std::span<const uint8_t> bytes);
 /// An empty name becomes the default file of the class or space code; empty when
 /// there is none or it does not open.
 ColourProfile OpenProfileOrDefault(std::string_view name, uint32_t classCode);
-/// The program's own profiles: the Zel working space (monitor class) and the photo
-/// print process (printer class).
+/// The program's own Zel working space (monitor class).
 ColourProfile OpenEmbeddedMonitorProfile();
-ColourProfile OpenEmbeddedPrintProfile();
 
 /// The description of an open profile into text (emptied first). An empty profile
 /// gives true and no text; a profile without a readable description false.

@@ -21,14 +21,6 @@ ColorRef Apply(const ColourTransform& transform, ColorRef colour) {
 
 }  // namespace
 
-bool TransformColor(std::span<const ChainEntry> chain, ColorRef& colour, int flag) {
-    if (flag == 0) return true;
-    const ColourTransform transform = ColourTransform::ForColours(chain, TransformQuality::Best);
-    if (!transform) return false;
-    colour = Apply(transform, colour);
-    return true;
-}
-
 ColorRef TransformColorForView(const CLayoutSetting* layout, int flag, ColorRef colour) {
     std::optional<ProfileChainPlan> plan = BuildColorProfileChain(layout, flag, CatalogueProfiles());
     if (!plan) return colour;

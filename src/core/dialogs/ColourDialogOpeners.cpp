@@ -14,13 +14,6 @@
 
 namespace vx {
 
-CLayoutSetting* InputColourDefaultsLayout() {
-    ApplicationState* app = HostService<ApplicationState>();
-    if (!app) return nullptr;
-    if (CLayoutSetting* active = app->ActiveLayoutSlot()) return active;
-    return &app->DefaultLayoutSetting();
-}
-
 void AfterInputColourDefaults() {
     if (ApplicationState* app = HostService<ApplicationState>()) app->GetUndoStore().ClearUndo();
 }

@@ -6,9 +6,6 @@ class CLayoutSetting;
 
 // The steps the openers of the colour dialogs take around them.
 
-/// The layout the input colour defaults edit: the open document's, else the
-/// application's default layout; null without an application.
-CLayoutSetting* InputColourDefaultsLayout();
 /// After OK of the input colour defaults: the change cannot be undone.
 void AfterInputColourDefaults();
 

@@ -94,7 +94,6 @@ public:
     int32_t CropHeight() const { return mCropHeight; }
     int32_t MinCropWidth() const { return mMinCropWidth; }
     int32_t MinCropHeight() const { return mMinCropHeight; }
-    int32_t EffectiveResolution() const { return mResolution; }
     double ScaleX() const { return mScaleX; }
     double ScaleY() const { return mScaleY; }
     const DibBuffer* PreviewBitmap() const { return mPreview.get(); }

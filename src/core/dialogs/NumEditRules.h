@@ -50,7 +50,6 @@ public:
     bool WholeNumbersOnly() const { return mWholeNumbersOnly; }
     int16_t FormatCode() const { return mFormatCode; }
     int TextLimit() const { return mTextLimit; }
-    bool CheckOnLeave() const { return mCheckOnLeave; }
 
 private:
     enum class Check { Valid, Malformed, AboveMaximum, BelowMinimum };

@@ -33,7 +33,6 @@ public:
     bool PrinterListEnabled() const { return mControl == kControlByApplication; }
     /// The recommended profile's description while entry 0 is chosen, else empty.
     const std::string& PathText() const { return mPathText; }
-    const std::string& RecommendedFile() const { return mRecommended; }
 
     void ChooseMonitor(int index);
     void ChoosePrinter(int index);

@@ -31,8 +31,6 @@ std::string GetComboProfileDescription(const ProfileListModel& list, int index) 
     return index >= 0 && size_t(index) < list.Size() ? list.At(size_t(index)).description : std::string();
 }
 
-void FreeProfileComboData(ProfileListModel& list) { list.Clear(); }
-
 bool ReadProfileDescription(const std::filesystem::path& path, std::string& description) {
     description.clear();
     const ColourProfile profile = OpenProfileByName(path.string());

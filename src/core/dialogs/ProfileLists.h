@@ -60,8 +60,6 @@ std::string GetComboProfileFileName(const ProfileListModel& list, int index);
 /// The description the layout stores for entry index: that file's description in the
 /// colour directories, else the printer-class default's, else the entry's own text.
 std::string GetComboProfileDescription(const ProfileListModel& list, int index);
-/// Empties a list; its owned file names go with it.
-void FreeProfileComboData(ProfileListModel& list);
 
 /// The description of the profile at path (a bare name lies in the colour
 /// directories): true and the text, or false and an empty text when it does not open.

@@ -325,14 +325,6 @@ int OpenProbed(const std::filesystem::path& name, int& result) {
 
 }  // namespace
 
-int IsBitmapFile(const std::filesystem::path& name) {
-    int result = kImageFileOk;
-    const int fd = OpenProbed(name, result);
-    if (fd < 0) return -1;
-    ::close(fd);
-    return 2;
-}
-
 std::unique_ptr<CImageFileBase> OpenBitmapFileReader(const std::filesystem::path& name, uint32_t flags,
                                                      int* result) {
     int rc = kImageFileOk;

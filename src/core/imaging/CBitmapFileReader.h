@@ -57,10 +57,6 @@ private:
     bool mDataLoaded = false;
 };
 
-/// 2 when the file starts "BM" and has a header this library reads (a core header, or
-/// one of 40 bytes or more with compression 0, 1 or 2 and one plane), -1 otherwise.
-int IsBitmapFile(const std::filesystem::path& name);
-
 /// A reader for the file when IsBitmapFile says 2; null otherwise or when memory is
 /// short. The file stays open until the reader is destroyed. `result`, when given, says
 /// why there is none: kImageFileOpenFailed, kImageFileReadFailed (no bitmap, or cut

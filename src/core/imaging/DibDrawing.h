@@ -12,19 +12,6 @@
 
 namespace vx {
 
-/// A packed DIB turned into straight-alpha B,G,R,A pixels, top row first.
-struct DecodedDib {
-    std::vector<uint8_t> pixels;
-    int width = 0;
-    int height = 0;
-    bool opaque = true;
-};
-
-/// Decodes an uncompressed or bit-field packed DIB of 1, 4, 8, 16, 24 or 32 bits whose
-/// size bytes are all readable; nullopt for run-length pictures, other formats, and
-/// pixels or tables beyond size. Palette indices past the table give black.
-std::optional<DecodedDib> DecodePackedDib(const uint8_t* dib, size_t size);
-
 // The drawers below give 1 when they drew and 0 when they could not (no pixels, a
 // format they do not draw, cairo in error); a caller in a draw pass raises the pass's
 // failure flag on 0. Filter: nearest on screen, good when printing. Pictures larger
@@ -35,10 +22,6 @@ std::optional<DecodedDib> DecodePackedDib(const uint8_t* dib, size_t size);
 /// Opaque pictures are wrapped, not copied.
 int DrawDibScaled(gfx::Canvas& canvas, const PixelRect& source, const PixelRect& destination,
                   const BitmapInfoHeader* header, gfx::Filter filter, gfx::Opacity opacity = gfx::Opacity::Scan);
-
-/// The same for a packed DIB of any format DecodePackedDib reads, size bytes long.
-int DrawDibGdiplus(gfx::Canvas& canvas, const PixelRect& source, const PixelRect& destination, const uint8_t* dib,
-                   size_t size, gfx::Filter filter);
 
 /// DrawDibScaled with the buffer's header; 0 for a buffer without one.
 int DrawImageBufferGdiplus(gfx::Canvas& canvas, const PixelRect& source, const PixelRect& destination,

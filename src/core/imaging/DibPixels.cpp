@@ -66,14 +66,6 @@ void CopyBufferChannel(const DibBuffer* source, DibBuffer* target, ChannelCopy m
     for (uint64_t i = 0; i < count; ++i) out[i * 4] = in[i * 4];
 }
 
-void SetOpaqueAlpha(DibBuffer* buffer) {
-    if (!buffer) return;
-    const Rect16 rect = DibBuffer::GetRect(buffer);
-    const uint64_t count = uint64_t(rect.Width()) * uint64_t(rect.Height());
-    uint8_t* alpha = DibBuffer::GetBits(buffer) + 3;
-    for (uint64_t i = 0; i < count; ++i) alpha[i * 4] = 255;
-}
-
 uint32_t MeanChannelValue(const DibBuffer* buffer) {
     if (!buffer) return 0;
     Rect16 area = DibBuffer::GetRect(buffer);

@@ -22,8 +22,6 @@ enum class ChannelCopy { BlueToBlue = 0, BlueToAlpha = 1, AlphaToBlue = 2, Alpha
 /// the same width and height.
 void CopyBufferChannel(const DibBuffer* source, DibBuffer* target, ChannelCopy mode);
 
-void SetOpaqueAlpha(DibBuffer* buffer);
-
 /// Mean green value of the pixels inside an inset of 15 percent on every side; 0 when
 /// nothing is inside.
 uint32_t MeanChannelValue(const DibBuffer* buffer);

@@ -175,21 +175,6 @@ DibBufferPtr DecodePixels(EpsFile& file, const EpsImageData& v, int& messageId) 
 
 }  // namespace
 
-bool ReadEpsImageData(const std::filesystem::path& path, EpsImageData& values) {
-    EpsFile file;
-    EpsImageData read{};
-    if (!file.Open(path) || ReadImageData(file, read) != Refusal::None) return false;
-    values = read;
-    return true;
-}
-
-bool ReadEpsResolution(const std::filesystem::path& path, uint32_t& horizontal, uint32_t& vertical) {
-    EpsFile file;
-    std::vector<uint8_t> block;
-    return file.Open(path) && file.FindKeyword(kEpsfHeader) && ReadPhotoshopBlock(file, block) &&
-           Resolution(block, horizontal, vertical);
-}
-
 bool ReadEpsInfo(const std::filesystem::path& path, ImageDescription& description, bool& hasIccProfile,
                  int* messageId) {
     EpsFile file;

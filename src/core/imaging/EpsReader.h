@@ -15,16 +15,6 @@ enum EpsImageDataField {
 };
 using EpsImageData = std::array<int16_t, 7>;
 
-/// The picture of a photo editor's EPS file: "%!PS-Adobe-3.0 EPSF-3.0", then
-/// "%ImageData:" with depth 8, mode 1 (grey), 3 (RGB) or 4 (CMYK), columns and rows 1 to
-/// 32767, block size (bytes of one channel of one row) at least the columns, format 1
-/// (binary), 2 (hexadecimal) or 3 to 6 (JPEG). False for anything else.
-bool ReadEpsImageData(const std::filesystem::path& path, EpsImageData& values);
-
-/// The resolution of resource 1005 of the "%BeginPhotoshop:" block (whole pixels per
-/// inch); false when there is none.
-bool ReadEpsResolution(const std::filesystem::path& path, uint32_t& horizontal, uint32_t& vertical);
-
 /// Describes an EPS file: codec "raw ", columns x rows, depth 8 x mode, resolution (72
 /// without resource 1005), the seven numbers, and whether it carries an ICC profile.
 /// False, `description` untouched, when ReadEpsImageData refuses the file; `messageId`,

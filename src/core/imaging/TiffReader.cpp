@@ -304,13 +304,6 @@ DibBufferPtr DecodeTiffImage(const std::filesystem::path& path, const Rect16* ta
     return ScaleToTarget(std::move(pixels), target, messageId);
 }
 
-DibBufferPtr DecodeTiffFromMemory(const uint8_t* data, size_t length) {
-    TiffMemoryStream stream = TiffMemoryStream::ForReading(data, length);
-    TiffFile tiff = OpenTiffFromMemory(stream);
-    int messageId = 0;
-    return tiff ? DecodeTiff(tiff.get(), messageId) : nullptr;
-}
-
 bool LoadTiffIccProfile(const std::filesystem::path& path, std::vector<uint8_t>& profile) {
     profile.clear();
     TiffFile tiff = OpenTiffFile(path);

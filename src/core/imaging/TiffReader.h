@@ -44,9 +44,6 @@ DibBufferPtr DecodeTiff(TIFF* tiff, int& messageId);
 DibBufferPtr DecodeTiffImage(const std::filesystem::path& path, const Rect16* target,
                              int& messageId);
 
-/// Decodes a whole TIFF held in memory; null when it cannot.
-DibBufferPtr DecodeTiffFromMemory(const uint8_t* data, size_t length);
-
 /// The ICC profile of a TIFF file (tag 34675); false, profile empty, when there is none or
 /// the file cannot be read.
 bool LoadTiffIccProfile(const std::filesystem::path& path, std::vector<uint8_t>& profile);

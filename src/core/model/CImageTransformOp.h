@@ -50,10 +50,6 @@ public:
     /// Undoes the previous codes on the item's bitmap, size and frame; codes become 0.
     void UndoOrientation(CImageObj& item);
 
-    int16_t NewCode() const { return mNewCode; }
-    int16_t PreviousCode() const { return mPreviousCode; }
-    int16_t NewFrameCode() const { return mNewFrameCode; }
-    int16_t PreviousFrameCode() const { return mPreviousFrameCode; }
     const CImageObj* LastItem() const { return mItem; }
 
 private:

@@ -11,6 +11,5 @@ std::atomic<bool> gGeometryFlag{true};
 
 void ClearGeometryFlag() { gGeometryFlag = false; }
 void SetGeometryFlag() { gGeometryFlag = true; }
-bool IsGeometryFlagSet() { return gGeometryFlag; }
 
 }  // namespace vx

@@ -6,6 +6,5 @@ namespace vx {
 /// duration and sets it again. No item setter reads it.
 void ClearGeometryFlag();
 void SetGeometryFlag();
-bool IsGeometryFlagSet();
 
 }  // namespace vx

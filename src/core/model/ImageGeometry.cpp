@@ -188,31 +188,6 @@ void GetRotatedCropRects(const CImageObj& item, LayoutRect& image, LayoutRect& c
     crop = {inset.left, inset.top, ClampToInt32(int64_t(w) - inset.right), ClampToInt32(int64_t(h) - inset.bottom)};
 }
 
-Rect16 GetCenteredCropRect(const CImageObj& item) {
-    Rect16 r;
-    const std::optional<ImageDescription>& d = item.GetDescription();
-    if (!d) return r;
-    r.Set(0, 0, d->width, d->height);
-    const int64_t iw = d->width, ih = d->height;
-    const LayoutPoint size = item.GetSize();
-    const LayoutRect frame = item.GetFrame();
-    int64_t fw = int64_t(size.x) - frame.left - frame.right;
-    int64_t fh = int64_t(size.y) - frame.top - frame.bottom;
-    if (ExchangesSides(item.GetRotate())) std::swap(fw, fh);
-    // A frame that leaves no interior has no proportions: the whole image.
-    if (fw <= 0 || fh <= 0 || iw <= 0 || ih <= 0) return r;
-    if (fw * ih <= fh * iw) {
-        const int64_t w = fw * ih / fh;
-        const int64_t left = (iw - w) / 2;
-        r.Set(int16_t(left), 0, int16_t(left + w), d->height);
-    } else {
-        const int64_t h = fh * iw / fw;
-        const int64_t top = (ih - h) / 2;
-        r.Set(0, int16_t(top), d->width, int16_t(top + h));
-    }
-    return r;
-}
-
 void UpdateAutoCaptionFontSize(CImageObj& item) {
     if (!item.GetCaptionFontSizeAuto()) return;
     item.SetCaptionFontSize(

@@ -42,10 +42,6 @@ LayoutPoint LimitImageScale(const CImageObj& item, LayoutPoint size, bool both);
 /// it, the insets carried into that orientation (none for codes not in use).
 void GetRotatedCropRects(const CImageObj& item, LayoutRect& image, LayoutRect& crop);
 
-/// The largest centred part of the unrotated image with the proportions of the frame
-/// interior; the whole image when the interior is empty.
-Rect16 GetCenteredCropRect(const CImageObj& item);
-
 /// With `mCaptionFontSizeAuto`, the caption font size from the frame edge on the
 /// caption's side.
 void UpdateAutoCaptionFontSize(CImageObj& item);

@@ -39,12 +39,6 @@ bool SwitchLayoutMode(CLayoutSetting& layout, int mode) {
     return true;
 }
 
-int ContainsImageItem(const CLayoutSetting& layout) {
-    for (const CLayoutObj* p = layout.GetFirstItem(); p; p = p->NextItem())
-        if (p->GetKind() == kKindImage) return 1;
-    return 0;
-}
-
 bool HasImageItems(const CLayoutSetting& layout) {
     return CountObjectsOfKind(layout.ItemListHead(), kKindImage) >= 1;
 }

@@ -18,8 +18,6 @@ inline constexpr int kLayoutModeFree = 2;
 /// caller (running it as a refusable edit) puts it back.
 bool SwitchLayoutMode(CLayoutSetting& layout, int mode);
 
-/// 1 when the item list holds an image item, else 0.
-int ContainsImageItem(const CLayoutSetting& layout);
 /// Whether the item list holds at least one image item (enables the sort commands).
 bool HasImageItems(const CLayoutSetting& layout);
 

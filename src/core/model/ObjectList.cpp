@@ -134,10 +134,6 @@ std::unique_ptr<CLayoutObj> RemoveObjectAt(CLayoutObj** head, int index) {
     return p ? Unlink(head, prev, p) : nullptr;
 }
 
-std::unique_ptr<CLayoutObj> RemoveLastObject(CLayoutObj** head) {
-    return RemoveObjectAt(head, CountObjects(head) - 1);
-}
-
 std::unique_ptr<CLayoutObj> RemoveObjectById(CLayoutObj** head, const CLayoutObj* record) {
     if (!head || !record) return nullptr;
     const uint32_t id = record->GetObjectId();

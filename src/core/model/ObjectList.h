@@ -62,7 +62,6 @@ bool InsertObjectAfter(CLayoutObj** head, uint32_t key, std::unique_ptr<T>& reco
     return list_detail::Take(record, list_detail::InsertAfter(head, key, record.get()));
 }
 
-std::unique_ptr<CLayoutObj> RemoveLastObject(CLayoutObj** head);
 /// Null when index is not below the count.
 std::unique_ptr<CLayoutObj> RemoveObjectAt(CLayoutObj** head, int index);
 /// Unlinks the first item with record's object id; for id 0, which records made

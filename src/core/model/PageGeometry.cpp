@@ -41,10 +41,6 @@ LayoutRect IntersectRects(const LayoutRect& a, const LayoutRect& b) {
     return r.left < r.right && r.top < r.bottom ? r : LayoutRect{};
 }
 
-LayoutRect RectFromXYWH(int32_t x, int32_t y, int32_t width, int32_t height) {
-    return {x, y, ClampToInt32(int64_t(x) + width), ClampToInt32(int64_t(y) + height)};
-}
-
 LayoutPoint GetPaperSize(const CLayoutSetting& layout) { return layout.GetPaper(); }
 
 int GetPageCount(const CLayoutSetting& layout) {
@@ -116,21 +112,6 @@ LayoutPoint GetItemDrawOrigin(const CLayoutObj& item) {
         return {ClampToInt32(int64_t(p.x) + offset.x), ClampToInt32(int64_t(p.y) + offset.y)};
     }
     return {};
-}
-
-LayoutPoint GetItemPositionOnPage(const CLayoutObj& item) {
-    LayoutPoint origin = GetItemDrawOrigin(item);
-    const CLayoutSetting* owner = item.GetOwner();
-    if (AnswersByKind(item) && owner && owner->GetPaper().y > 0) origin.y %= owner->GetPaper().y;
-    return origin;
-}
-
-std::vector<CLayoutObj*> GetItemsOfPage(const CLayoutSetting& layout, int page, int16_t kind) {
-    std::vector<CLayoutObj*> items;
-    for (CLayoutObj* p = layout.GetFirstItem(); p; p = p->NextItem())
-        if ((kind == 0 || kind == p->GetKind()) && PageOfY(layout, GetItemDrawOrigin(*p).y) == page)
-            items.push_back(p);
-    return items;
 }
 
 void MoveItemWithinPage(CLayoutSetting& layout, CLayoutObj& item, int32_t dx, int32_t dy) {

@@ -22,7 +22,6 @@ LayoutRect OffsetRectCopy(const LayoutRect& r, int64_t dx, int64_t dy);
 bool PtInRectByValue(const LayoutRect& r, LayoutPoint p);
 /// The common part of a and b; all zero when they do not overlap.
 LayoutRect IntersectRects(const LayoutRect& a, const LayoutRect& b);
-LayoutRect RectFromXYWH(int32_t x, int32_t y, int32_t width, int32_t height);
 
 /// A rectangle as x, y, width, height.
 struct LayoutXYWH {
@@ -71,12 +70,6 @@ void SetItemRectByKind(CLayoutObj& item, const LayoutRect& r);
 /// Where the item is drawn from: an image at its position, a free text at its text
 /// origin, a free line at its position plus `mOffsetStart`; (0, 0) for other kinds.
 LayoutPoint GetItemDrawOrigin(const CLayoutObj& item);
-/// The draw origin with y relative to the top of its page (negative above page 1).
-/// Without an owner, or with a paper height of 0 or less, the draw origin unchanged.
-LayoutPoint GetItemPositionOnPage(const CLayoutObj& item);
-
-/// The items of kind (0: every kind) whose draw origin lies on page, in list order.
-std::vector<CLayoutObj*> GetItemsOfPage(const CLayoutSetting& layout, int page, int16_t kind);
 
 /// Moves item by (dx, dy) but keeps its draw origin inside the margin rectangle of the
 /// page it stands on: at least 1 below the top; at the right or bottom edge, or 1 short

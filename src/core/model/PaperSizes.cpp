@@ -42,10 +42,6 @@ int32_t TenthsMmToUnits(int32_t tenths) {
 
 }  // namespace
 
-std::span<const PaperSizeEntry> PaperSizeTable() {
-    return kPapers;
-}
-
 bool LookupPaperSize(int32_t id, int32_t& length, int32_t& width) {
     for (const PaperSizeEntry& p : kPapers)
         if (p.id == id) {

@@ -14,9 +14,6 @@ struct PaperSizeEntry {
     int32_t length;
 };
 
-/// The 21 papers the application knows by driver paper id, in search order.
-std::span<const PaperSizeEntry> PaperSizeTable();
-
 /// Width and length (0.1 mm) of the first paper with that id: true. False, with both
 /// outputs untouched, for an id not in the table.
 bool LookupPaperSize(int32_t id, int32_t& length, int32_t& width);

@@ -77,11 +77,6 @@ int RefusedRelayoutMessage(const CLayoutSetting& layout) {
 
 int RelayoutDocument(CLayoutSetting& layout) { return Relayout(layout); }
 
-int RelayoutItemOwner(CLayoutObj& item) {
-    CLayoutSetting* owner = item.GetOwner();
-    return owner ? Relayout(*owner) : 1;
-}
-
 int RecountPages(CLayoutSetting& layout) {
     if (layout.GetFree()) return 1;
     const int64_t h = layout.GetPaper().y;

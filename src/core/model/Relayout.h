@@ -18,8 +18,6 @@ int Relayout(CLayoutSetting& layout);
 int RefusedRelayoutMessage(const CLayoutSetting& layout);
 /// Relayout of a document's layout.
 int RelayoutDocument(CLayoutSetting& layout);
-/// Relayout of the layout that owns item; 1 with nothing done for an item without one.
-int RelayoutItemOwner(CLayoutObj& item);
 
 /// Counts the pages down to the lowest item (an item reaching onto the next page counts
 /// by its origin) into `mPageNumber`. 0, with `mPageNumber` set to `mPageMax` (at least

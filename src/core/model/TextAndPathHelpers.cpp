@@ -16,16 +16,6 @@ size_t CountDisplayChars(std::string_view text) {
     return n;
 }
 
-int MultiByteType(std::string_view text, size_t index) {
-    for (size_t i = 0; i < text.size();) {
-        const size_t len = Utf8SequenceLength(text, i);
-        const size_t step = len ? len : 1;
-        if (index < i + step) return len < 2 ? 0 : index == i ? 1 : 2;
-        i += step;
-    }
-    return 0;
-}
-
 bool FileExists(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);

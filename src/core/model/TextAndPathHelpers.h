@@ -10,10 +10,6 @@ namespace vx {
 /// carriage returns and line feeds; a byte that is not valid UTF-8 counts as one.
 size_t CountDisplayChars(std::string_view text);
 
-/// 1 for the lead byte of a multi-byte UTF-8 sequence at index, 2 for a continuation
-/// byte of one, 0 otherwise (single bytes, invalid bytes, index past the end).
-int MultiByteType(std::string_view text, size_t index);
-
 /// Whether the path exists (no wildcard meaning).
 bool FileExists(const std::filesystem::path& path);
 

@@ -17,8 +17,4 @@ ViewStateBlock* CreateViewStateBlock(CLayoutSetting& layout) {
     }
 }
 
-void FreeViewStateBlock(ViewStateBlock* block) {
-    if (block && block->owner && block->owner->GetViewState() == block) block->owner->FreeViewState();
-}
-
 }  // namespace vx

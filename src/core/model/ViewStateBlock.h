@@ -23,7 +23,5 @@ struct ViewStateBlock {
 /// Gives layout a fresh zero-filled block with zoom and previous zoom 1/1, replacing
 /// the one it had; null, with the old block kept, when memory runs out.
 ViewStateBlock* CreateViewStateBlock(CLayoutSetting& layout);
-/// Frees the block its owner layout holds; nothing for null or a block no layout holds.
-void FreeViewStateBlock(ViewStateBlock* block);
 
 }  // namespace vx

@@ -443,26 +443,6 @@ EntryKind KindOf(const fs::path& path) {
     return S_ISDIR(st.st_mode) ? EntryKind::Folder : EntryKind::Other;
 }
 
-bool ListFolder(const fs::path& folder, std::vector<fs::path>& entries) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, fs::directory_options::none, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) entries.push_back(it->path());
-    return !ec;
-}
-
-// Every entry can leave its folder: each folder below is readable and writable.
-bool CanEmpty(const fs::path& folder) {
-    if (!TemplateFileStep() || ::access(folder.c_str(), R_OK | W_OK | X_OK) != 0) return false;
-    std::vector<fs::path> entries;
-    if (!ListFolder(folder, entries)) return false;
-    for (const fs::path& entry : entries) {
-        const EntryKind kind = KindOf(entry);
-        if (kind == EntryKind::Error) return false;
-        if (kind == EntryKind::Folder && !CanEmpty(entry)) return false;
-    }
-    return true;
-}
-
 // Renames path to a hidden unused name beside it.
 bool MoveAside(const fs::path& path, fs::path& aside) {
     const std::string base = "." + path.filename().string() + ".deleting-" + std::to_string(::getpid()) + "-";
@@ -475,68 +455,12 @@ bool MoveAside(const fs::path& path, fs::path& aside) {
     return false;
 }
 
-// Deletes moved-aside entries. Until the first entry is gone a failure stops it, so
-// everything can return; after that it deletes what it can and leaves the rest hidden,
-// since bringing back a template without some of its images would be worse.
-class Remover {
-public:
-    /// False when it stopped with nothing deleted.
-    bool Remove(const fs::path& path) {
-        const EntryKind kind = KindOf(path);
-        if (kind == EntryKind::Missing) return true;
-        if (kind == EntryKind::Folder) {
-            std::vector<fs::path> entries;
-            if (!ListFolder(path, entries) && !mRemovedAny) return false;
-            for (const fs::path& entry : entries)
-                if (!Remove(entry)) return false;
-        }
-        const bool removed = kind != EntryKind::Error && TemplateFileStep() &&
-                             (kind == EntryKind::Folder ? ::rmdir(path.c_str()) : ::unlink(path.c_str())) == 0;
-        if (removed) mRemovedAny = true;
-        return removed || mRemovedAny;
-    }
-
-private:
-    bool mRemovedAny = false;
-};
-
 // Puts a moved-aside entry back under its name; what could not be deleted stays.
 void PutBack(const fs::path& aside, const fs::path& original) {
     if (KindOf(aside) != EntryKind::Missing) (void)::renameat2(AT_FDCWD, aside.c_str(), AT_FDCWD, original.c_str(), RENAME_NOREPLACE);
 }
 
-// The image folder checked and moved aside; aside stays empty when there is none.
-bool PrepareFolder(const fs::path& folder, fs::path& aside) {
-    aside.clear();
-    switch (KindOf(folder)) {
-    case EntryKind::Missing: return true;
-    case EntryKind::Error: return false;
-    case EntryKind::Other:
-        // A link in place of the folder goes as a link; any other file is not ours.
-        {
-            struct stat st {};
-            if (::lstat(folder.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
-        }
-        break;
-    case EntryKind::Folder:
-        if (!CanEmpty(folder)) return false;
-        break;
-    }
-    const fs::path parent = folder.has_parent_path() ? folder.parent_path() : fs::path(".");
-    if (::access(parent.c_str(), W_OK | X_OK) != 0) return false;
-    return MoveAside(folder, aside);
-}
-
 }  // namespace
-
-bool DeleteFolderTree(const fs::path& folder) {
-    fs::path aside;
-    if (!PrepareFolder(folder, aside)) return false;
-    if (aside.empty()) return true;
-    if (Remover().Remove(aside)) return true;
-    PutBack(aside, folder);
-    return false;
-}
 
 bool DeleteTemplateFiles(const fs::path& templateFile) {
     if (KindOf(templateFile) != EntryKind::Other) return false;

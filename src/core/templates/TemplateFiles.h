@@ -93,11 +93,6 @@ namespace vx {
 // the first entry is gone puts the file back; once deleting has begun, what still cannot
 // go stays and the deletion counts.
 
-/// Deletes folder with everything below it; symbolic links are removed, never
-/// followed. A folder that does not exist is success. False, everything in place, when
-/// it cannot.
-bool DeleteFolderTree(const std::filesystem::path& folder);
-
 /// Deletes a template file with the pictures it names in its image folder (the path
 /// without its extension), then that folder when nothing else is left in it: files of
 /// the user's own stay, and nothing outside the folder is touched. A link in place of

@@ -36,7 +36,6 @@ struct Closer {
 };
 using ParserContext = std::unique_ptr<xmlParserCtxt, Closer<xmlFreeParserCtxt>>;
 using Document = std::unique_ptr<xmlDoc, Closer<xmlFreeDoc>>;
-using XPathObject = std::unique_ptr<xmlXPathObject, Closer<xmlXPathFreeObject>>;
 
 constexpr int kMillimetreUnit = 1;
 constexpr double kInchesPerMillimetre = 0.03937007874015748;
@@ -214,22 +213,6 @@ const char* TemplateCommentElement() {
 void StripQuotes(std::string& text) {
     // A lone quote has no inside to keep.
     if (text.size() >= 2 && text.front() == '"') text = text.substr(1, text.size() - 2);
-}
-
-bool GetXPathText(xmlXPathContextPtr context, const char* expression, std::string& text) {
-    if (!context || !expression) return false;
-    // A faulty expression is the caller's to hear about through the result, not on stderr.
-    const xmlStructuredErrorFunc previous = context->error;
-    context->error = [](void*, auto*) {};
-    XPathObject result(xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression), context));
-    context->error = previous;
-    if (!result || result->type != XPATH_NODESET || !result->nodesetval || result->nodesetval->nodeNr < 1)
-        return false;
-    return NodeText(result->nodesetval->nodeTab[0], text);
-}
-
-std::string GetTemplateCommentPath() {
-    return std::string("/root[1]/layout[1]/") + TemplateCommentElement() + "[1]";
 }
 
 bool ReadTemplateSummary(const std::filesystem::path& path, TemplateInfo& info) {

@@ -215,9 +215,6 @@ protected:
     virtual void FormatHeaderFooterText();
     virtual void DrawHeaderFooter();
     virtual void DrawRulers();
-    /// Draws one cut segment as two parallel black lines; false when it is neither
-    /// horizontal nor vertical or drawing failed.
-    bool DrawCutSegment(double scale, const PixelRect& segment, bool narrow);
     /// Draws one block of header or footer lines into block, each line in a rectangle
     /// one font height high, one line step apart; only whole lines that fit.
     void DrawHeaderFooterLines(const std::string& text, const PixelRect& block);

@@ -327,17 +327,6 @@ void CGPView::DrawCutFrameStyle2(const PixelRect& r) {
     for (const MarkLine& l : lines) c.DrawLine(l.x1, l.y1, l.x2, l.y2, pen);
 }
 
-bool CGPView::DrawCutSegment(double scale, const PixelRect& segment, bool narrow) {
-    CutSegmentStrokes strokes;
-    if (!CutSegmentGeometry(segment, scale, narrow, strokes)) return false;
-    gfx::Canvas& c = *Pass().GetCanvas();
-    gfx::Path path;
-    for (const PixelRect& l : {strokes.first, strokes.second})
-        path.MoveTo(l.left, l.top).LineTo(l.right, l.bottom);
-    c.StrokePath(path, gfx::Pen{{0, 0, 0, 1}, double(strokes.width)});
-    return c.Ok();
-}
-
 void CGPView::DrawAutoCutLines(const std::vector<PixelRect>& images, double scale) {
     const AutoCutPlan plan = PlanAutoCutLines(images, scale, GetSpace(*mLayout).x, !Pass().IsPrinting());
     if (plan.kind == 0) return;

@@ -163,12 +163,6 @@ PixelRect ClientToDoc(const Viewport& v, PixelRect r) {
     return {r.left + v.scroll.x, r.top + v.scroll.y, r.right + v.scroll.x, r.bottom + v.scroll.y};
 }
 PixelPoint ClientToDoc(const Viewport& v, PixelPoint p) { return {p.x + v.scroll.x, p.y + v.scroll.y}; }
-PixelRect DocToClient(const Viewport& v, PixelRect r) {
-    if (r.left > r.right) std::swap(r.left, r.right);
-    if (r.top > r.bottom) std::swap(r.top, r.bottom);
-    return {r.left - v.scroll.x, r.top - v.scroll.y, r.right - v.scroll.x, r.bottom - v.scroll.y};
-}
-PixelPoint DocToClient(const Viewport& v, PixelPoint p) { return {p.x - v.scroll.x, p.y - v.scroll.y}; }
 
 LayoutRect VisiblePaperRect(const Viewport& v, LayoutPoint paper, ZoomRatio zoom) {
     zoom = Usable(zoom);

@@ -82,11 +82,9 @@ PixelPoint ClampScroll(PixelPoint scroll, PixelPoint client, const ScrollSizes& 
 PixelPoint CentreKeptScroll(PixelPoint scroll, PixelPoint client, ZoomRatio previous, ZoomRatio current,
                             const ScrollSizes& sizes);
 
-/// Client pixels to logical (scrolled) pixels and back.
+/// Client pixels to logical (scrolled) pixels.
 PixelRect ClientToDoc(const Viewport& viewport, PixelRect client);
 PixelPoint ClientToDoc(const Viewport& viewport, PixelPoint client);
-PixelRect DocToClient(const Viewport& viewport, PixelRect logical);
-PixelPoint DocToClient(const Viewport& viewport, PixelPoint logical);
 
 /// The part of the paper the client area shows, in layout units from the page's
 /// top-left: (client rectangle - page offset) / (zoom x pixels per unit), cut to the paper.

@@ -5,6 +5,7 @@
 
 #include "platform/system/Folders.h"
 #include "ui/controls/CFontComboBoxBase.h"
+#include "ui/controls/DataPictures.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ constexpr int kTextLeft = 22;
 CFontComboBox::CFontComboBox(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxOwnerDrawnComboBox(parent, id, wxString(), pos, size, 0, nullptr, wxCB_SORT) {
     const auto path = vx::DataFolder() / "bitmaps" / "131.png";
-    mPictures.LoadFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG);
+    mPictures = LoadDataBitmap(path);
 }
 
 void CFontComboBox::FillFonts(const wxDC* /*printerDC*/, int /*flag*/) {

@@ -9,6 +9,7 @@
 #include <wx/tooltip.h>
 
 #include "platform/system/Folders.h"
+#include "ui/controls/DataPictures.h"
 
 namespace {
 
@@ -76,10 +77,7 @@ CIconButton::CIconButton(wxWindow* parent, wxWindowID id, const wxString& label,
 
 int CIconButton::SetIconsById(int normalId, int idleId) {
     auto load = [](int id) {
-        wxBitmap bitmap;
-        const auto path = vx::DataFolder() / "icons" / (std::to_string(id) + ".png");
-        bitmap.LoadFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG);
-        return bitmap;
+        return LoadDataBitmap(vx::DataFolder() / "icons" / (std::to_string(id) + ".png"));
     };
     const wxBitmap normal = load(normalId);
     if (idleId == kGreyIdle || idleId == 0) return SetIcons(normal, idleId);

@@ -21,6 +21,7 @@
 #include "ui/SurfacePainter.h"
 #include "ui/controls/CNumEdit.h"
 #include "ui/controls/ColourSwatchButton.h"
+#include "ui/controls/DataPictures.h"
 #include "ui/dialogs/CropDialogTexts.h"
 #include "ui/document/WxSettingsDialogs.h"
 
@@ -44,7 +45,7 @@ wxColour ToColour(ColorRef c) { return wxColour(c & 0xFF, (c >> 8) & 0xFF, (c >>
 wxCursor LoadCursor(int id) {
     wxImage image;
     const auto path = DataFolder() / "cursors" / (std::to_string(id) + ".png");
-    if (!image.LoadFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG)) return wxCursor(wxCURSOR_HAND);
+    if (!LoadDataPicture(path, image)) return wxCursor(wxCURSOR_HAND);
     const int side = wxSystemSettings::GetMetric(wxSYS_CURSOR_X);
     if (side > 0 && side != image.GetWidth()) image.Rescale(side, side, wxIMAGE_QUALITY_HIGH);
     image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, image.GetWidth() / 2);

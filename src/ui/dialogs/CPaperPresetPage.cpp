@@ -13,6 +13,7 @@
 #include "platform/system/StringTable.h"
 #include "printing/PrintPaneSections.h"
 #include "printing/PrintPresetsController.h"
+#include "ui/controls/DataPictures.h"
 #include "ui/dialogs/CPrintPresetDlg.h"
 #include "ui/dialogs/DialogBase.h"
 #include "ui/dialogs/DialogTexts.h"
@@ -28,7 +29,7 @@ constexpr int kIconLandscape = 242;
 wxBitmap OrientationPicture(int id) {
     wxImage image;
     const auto path = IconPath(id);
-    if (image.LoadFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG)) return wxBitmap(image);
+    if (LoadDataPicture(path, image)) return wxBitmap(image);
     return ResourceIcon(id, 24);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/system/Folders.h"
 #include "platform/system/StringTable.h"
 #include "ui/controls/CNumEdit.h"
+#include "ui/controls/DataPictures.h"
 #include "ui/dialogs/DialogSupport.h"
 #include "ui/document/WxSettingsDialogs.h"
 
@@ -44,9 +45,7 @@ wxChoice* UnitList(wxWindow* parent, int id) {
 wxBitmap ModelIcon(int id) {
     const auto path = DataFolder() / "icons" / (std::to_string(id) + ".png");
     wxImage image;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || !image.LoadFile(Wx(path.string()), wxBITMAP_TYPE_PNG))
-        return wxBitmap(48, 48);
+    if (!LoadDataPicture(path, image)) return wxBitmap(48, 48);
     if (image.GetWidth() != 48 || image.GetHeight() != 48) image.Rescale(48, 48, wxIMAGE_QUALITY_HIGH);
     return wxBitmap(image);
 }

@@ -10,6 +10,7 @@
 #include "host/DocumentServices.h"
 #include "host/HostService.h"
 #include "platform/system/Folders.h"
+#include "ui/controls/DataPictures.h"
 
 namespace vx {
 
@@ -18,7 +19,7 @@ std::filesystem::path IconPath(int id) { return DataFolder() / "icons" / (std::t
 wxBitmap ResourceIcon(int id, int size) {
     const auto path = IconPath(id);
     wxImage image;
-    if (std::filesystem::exists(path) && image.LoadFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG)) {
+    if (LoadDataPicture(path, image)) {
         if (image.GetWidth() != size || image.GetHeight() != size) image.Rescale(size, size, wxIMAGE_QUALITY_HIGH);
         return wxBitmap(image);
     }

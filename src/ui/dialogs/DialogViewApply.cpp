@@ -12,13 +12,13 @@
 #include "platform/system/StringTable.h"
 #include "ui/controls/ControlUtilities.h"
 #include "ui/controls/CNumEdit.h"
+#include "ui/controls/DataPictures.h"
 
 namespace {
 
 const wxBitmap& LinkBitmap(bool linked) {
     static const wxBitmap icons[2] = {
-        wxBitmap(wxString::FromUTF8((vx::DataFolder() / "icons" / "299.png").string()), wxBITMAP_TYPE_PNG),
-        wxBitmap(wxString::FromUTF8((vx::DataFolder() / "icons" / "297.png").string()), wxBITMAP_TYPE_PNG)};
+        LoadDataBitmap(vx::DataFolder() / "icons" / "299.png"), LoadDataBitmap(vx::DataFolder() / "icons" / "297.png")};
     return icons[linked ? 1 : 0];
 }
 

@@ -26,6 +26,7 @@
 #include "ui/CGPApp.h"
 #include "ui/CMainFrame.h"
 #include "ui/controls/CIconButton.h"
+#include "ui/controls/DataPictures.h"
 #include "ui/dialogs/DialogTexts.h"
 #include "ui/document/GPDocument.h"
 #include "ui/shell/CommandIds.h"
@@ -138,10 +139,9 @@ CDirectPrintDlg::CDirectPrintDlg(wxWindow* parent, vx::CPrinterManager& manager,
     }
     mHost = host;
     mController = std::make_unique<vx::DirectPrintController>(mManager, *mHost);
-    wxBitmap icon;
-    wxLogNull quiet;  // a missing picture leaves the window without one
-    if (icon.LoadFile(U(vx::PathText(vx::DataFolder() / "icons" / (std::to_string(kWindowIcon) + ".png"))),
-                      wxBITMAP_TYPE_PNG)) {
+    // A missing picture leaves the window without one.
+    const wxBitmap icon = LoadDataBitmap(vx::DataFolder() / "icons" / (std::to_string(kWindowIcon) + ".png"));
+    if (icon.IsOk()) {
         wxIcon windowIcon;
         windowIcon.CopyFromBitmap(icon);
         SetIcon(windowIcon);

@@ -34,6 +34,7 @@
 #include "host/Shell.h"
 #include "host/LayoutView.h"
 #include "ui/controls/ControlUtilities.h"
+#include "ui/controls/DataPictures.h"
 #include "ui/dialogs/DialogTexts.h"
 #include "ui/printpane/CArrowSpin.h"
 #include "ui/printpane/CSectionButton.h"
@@ -48,10 +49,7 @@ constexpr int kIconPencil = 256;
 const wxColour kSectionFill(0x28, 0x28, 0x28);
 
 wxBitmap Icon(int id) {
-    wxBitmap bitmap;
-    const auto path = vx::DataFolder() / "icons" / (std::to_string(id) + ".png");
-    bitmap.LoadFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG);
-    return bitmap;
+    return LoadDataBitmap(vx::DataFolder() / "icons" / (std::to_string(id) + ".png"));
 }
 
 wxString U(const std::string& text) { return wxString::FromUTF8(text); }

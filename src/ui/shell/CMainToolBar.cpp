@@ -9,6 +9,7 @@
 
 #include "platform/system/Folders.h"
 #include "platform/system/Paths.h"
+#include "ui/controls/DataPictures.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/MenuTable.h"
 
@@ -17,7 +18,7 @@ namespace {
 wxBitmap Icon(const char* name) {
     const auto path = vx::DataFolder() / "bitmaps" / "toolbar" / (std::string(name) + ".png");
     wxImage image;
-    if (!image.LoadFile(wxString::FromUTF8(vx::PathText(path)), wxBITMAP_TYPE_PNG) ||
+    if (!LoadDataPicture(path, image) ||
         image.GetWidth() != CMainToolBar::kButtonSize || image.GetHeight() != CMainToolBar::kButtonSize) {
         // A missing icon must not cost the button: an empty square keeps the row's layout.
         image.Create(CMainToolBar::kButtonSize, CMainToolBar::kButtonSize);

@@ -4,14 +4,14 @@
 #include <wx/image.h>
 
 #include "platform/system/Folders.h"
-#include "platform/system/Paths.h"
+#include "ui/controls/DataPictures.h"
 
 CSplashWnd::CSplashWnd(wxWindow* parent)
     : wxFrame(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(144, 98),
               wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxFRAME_TOOL_WINDOW | (parent ? wxFRAME_FLOAT_ON_PARENT : 0)) {
     const auto path = vx::DataFolder() / "VellicorEX.bmp";
     wxImage image;
-    if (image.LoadFile(wxString::FromUTF8(vx::PathText(path)), wxBITMAP_TYPE_BMP)) {
+    if (LoadDataPicture(path, image, wxBITMAP_TYPE_BMP)) {
         mPicture = wxBitmap(image);
         SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
         SetClientSize(mPicture.GetWidth(), mPicture.GetHeight());

@@ -15,6 +15,7 @@
 #include "platform/system/Folders.h"
 #include "ui/controls/CDisabledItemCombo.h"
 #include "ui/controls/ControlUtilities.h"
+#include "ui/controls/DataPictures.h"
 #include "ui/view/CPreviewPane.h"
 
 namespace vx {
@@ -24,10 +25,7 @@ namespace {
 wxBitmap SmallIcon(int id) {
     const auto path = DataFolder() / "icons" / (std::to_string(id) + ".png");
     wxImage image;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) ||
-        !image.LoadFile(wxString::FromUTF8(path.string()), wxBITMAP_TYPE_PNG))
-        return wxNullBitmap;
+    if (!LoadDataPicture(path, image)) return wxNullBitmap;
     return wxBitmap(image.Rescale(16, 16, wxIMAGE_QUALITY_HIGH));
 }
 

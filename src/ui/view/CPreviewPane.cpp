@@ -9,6 +9,7 @@
 #include "platform/gfx/ImageSurface.h"
 #include "platform/system/Folders.h"
 #include "ui/SurfacePainter.h"
+#include "ui/controls/DataPictures.h"
 #include "view/PreviewPaneRenderer.h"
 
 namespace vx {
@@ -18,8 +19,7 @@ namespace {
 wxCursor LoadCursor(int id, wxStockCursor fallback) {
     const auto path = DataFolder() / "cursors" / (std::to_string(id) + ".png");
     wxImage image;
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error) && image.LoadFile(wxString::FromUTF8(path.string()))) {
+    if (LoadDataPicture(path, image, wxBITMAP_TYPE_ANY)) {
         image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, image.GetWidth() / 2);
         image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, image.GetHeight() / 2);
         return wxCursor(image);

@@ -11,12 +11,8 @@
 #include "host/DocumentServices.h"
 #include "model/UndoStore.h"
 #include "model/ViewStateBlock.h"
-#include "platform/spool/PrintDevice.h"
 #include "platform/system/StringTable.h"
-#include "printing/CPrinterManager.h"
 #include "support/RecordingHost.h"
-#include "support/printing/FakeModuleLocator.h"
-#include "support/printing/FakeQueueSource.h"
 
 namespace fs = std::filesystem;
 
@@ -219,28 +215,6 @@ TEST(AutoRotateCommand, MarksAChangedModeAndAlwaysTheLayoutOnOk) {
     EXPECT_EQ(host.pane.marks, std::vector<TemplateChangeMark>{TemplateChangeMark::AutoRotate});
     EXPECT_EQ(host.pane.templateTexts.size(), 2u);
     EXPECT_EQ(host.pane.invalidations, 2);
-}
-
-TEST(PrintSetup, FillsTheRecordAndTheDeviceOfTheOpenPrinter) {
-    test::FakeQueueSource queues;
-    queues.Add("a", "TEVRA Proof 44");
-    test::FakeModuleLocator modules;
-    CPrinterManager manager(queues, modules);
-    test::RecordingViewServices services;
-    ScopedHostService<ViewServices> installServices(&services);
-    CLayoutSetting layout(true);
-
-    PrintSetupInfo none;
-    EXPECT_EQ(ApplyPrintSetup(none, manager, &layout), 2);
-    EXPECT_EQ(none.device, nullptr);
-
-    ASSERT_EQ(manager.SelectPrinter("a", -1), 1);
-    PrintSetupInfo info;
-    EXPECT_EQ(ApplyPrintSetup(info, manager, &layout), 1);
-    EXPECT_EQ(info.settings, modules.state->devMode);
-    ASSERT_NE(info.device, nullptr);
-    EXPECT_EQ(info.device->Caps(), modules.state->caps);
-    EXPECT_EQ(services.headerFooterPages, std::vector<int>{0});
 }
 
 }  // namespace

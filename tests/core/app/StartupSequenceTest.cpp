@@ -445,7 +445,9 @@ TEST(StartupEnvironment, TheSystemAnswersFromTheProgramFolders) {
     EXPECT_TRUE(env.userFolderWritable());
     EXPECT_TRUE(fs::is_empty(root.Path() / "user")) << "the probe leaves nothing behind";
     EXPECT_EQ(env.userFolderText(), (root.Path() / "user").string());
-    EXPECT_EQ(env.readSwitch("HideQTAlert"), 0u);
+    // The switches are the program's settings store's: nothing else answers for them.
+    EXPECT_FALSE(env.readSwitch);
+    EXPECT_FALSE(env.writeSwitch);
     // A user folder that is a file cannot be written.
     fs::remove_all(root.Path() / "user");
     std::ofstream(root.Path() / "user") << "x";

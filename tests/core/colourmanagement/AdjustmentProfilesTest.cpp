@@ -4,6 +4,7 @@
 
 #include "CatalogueFolders.h"
 #include "colourmanagement/AdjustmentProfiles.h"
+#include "colourmanagement/ProfileCatalogue.h"
 #include "platform/colour/ColourDirectories.h"
 #include "platform/system/Folders.h"
 #include "platform/system/StringTable.h"
@@ -27,9 +28,10 @@ TEST(AdjustmentProfiles, NameTheFileOfAKindAndLevel) {
         SCOPED_TRACE(testing::Message() << kind << " " << level);
         std::optional<fs::path> path = AdjustmentProfilePath(kind, level);
         EXPECT_EQ(path, name ? std::optional(folder / *name) : std::nullopt);
-        EXPECT_EQ(bool(OpenAdjustmentProfile(kind, level)), name.has_value());
+        EXPECT_EQ(path && OpenProfileByName(path->string()), name.has_value()) << "the shipped file opens";
     }
-    EXPECT_FALSE(OpenAdjustmentProfile(kTintBright, 4)) << "levels stop at 3";
+    const std::optional<fs::path> four = AdjustmentProfilePath(kTintBright, 4);
+    EXPECT_FALSE(four && OpenProfileByName(four->string())) << "levels stop at 3";
 }
 
 class ApplicationProfilesCheck : public testing::Test {

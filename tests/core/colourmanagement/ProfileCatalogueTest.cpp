@@ -225,10 +225,8 @@ TEST(ProfileCatalogue, ListsUsableProfilesInSearchOrder) {
 
 TEST(ProfileCatalogue, OpensTheProgramsOwnProfiles) {
     ColourProfile zel = OpenEmbeddedMonitorProfile();
-    ColourProfile print = OpenEmbeddedPrintProfile();
-    ASSERT_TRUE(zel && print);
+    ASSERT_TRUE(zel);
     EXPECT_EQ(zel.Header().deviceClass, kClassMonitor);
-    EXPECT_EQ(print.Header().deviceClass, kClassPrinter);
     EXPECT_EQ(GetEmbeddedProfileDescription(), "TEVRA Zel RGB");
     test::CatalogueFolders folders;
     EXPECT_EQ(FindProfileFileByDescription("TEVRA Zel RGB"), std::nullopt) << "never listed";

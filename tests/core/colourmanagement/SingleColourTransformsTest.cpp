@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "CatalogueFolders.h"
 #include "colourmanagement/SingleColourTransforms.h"
 #include "model/CLayoutSetting.h"
+#include "platform/colour/ColourTransform.h"
 #include "platform/colour/ProgramProfiles.h"
 
 namespace fs = std::filesystem;
@@ -21,24 +24,6 @@ void ExpectNear(ColorRef got, ColorRef want, int tolerance) {
         EXPECT_NEAR(Channel(got, shift), Channel(want, shift), tolerance) << std::hex << got << " " << want;
 }
 
-TEST(TransformColor, KeepsTheTopByteAndDoesNothingForFlagZero) {
-    ColourProfile srgb = test::OpenDataProfile("icc/sRGB Color Space Profile.ICM");
-    ColourProfile cmyk = test::OpenDataProfile("icc/Marlo_CMYK.icc");
-    const ChainEntry same[] = {{&srgb, kIntentRelativeColorimetric}, {&srgb, kIntentRelativeColorimetric}};
-    for (ColorRef c : {0x00000000u, 0xAB123456u, 0x01FFFFFFu, 0xFF80FF00u}) {
-        ColorRef out = c;
-        EXPECT_TRUE(TransformColor(same, out, 1));
-        ExpectNear(out, c, 1);
-    }
-    const ChainEntry toCmyk[] = {{&srgb, 0}, {&cmyk, 0}};
-    ColorRef c = 0x12345678;
-    EXPECT_TRUE(TransformColor(toCmyk, c, 0)) << "flag 0 asks for nothing";
-    EXPECT_TRUE(TransformColor({}, c, 0));
-    EXPECT_EQ(c, 0x12345678u);
-    EXPECT_FALSE(TransformColor(toCmyk, c, 1)) << "a chain must end in RGB";
-    EXPECT_EQ(c, 0x12345678u);
-}
-
 class ColourForView : public testing::Test {
 protected:
     void SetUp() override {
@@ -46,9 +31,15 @@ protected:
         folders.CopyData(1, fs::path("icc") / kPrinterFile);
         layout.Texts().printerProfile = kPrinterDescription;
     }
-    ColorRef Expected(std::vector<ChainEntry> chain, ColorRef c) {
-        EXPECT_TRUE(TransformColor(chain, c, 1));
-        return c;
+    /// The colour through chain by a transform of its own, at 16 bits.
+    static ColorRef Expected(std::vector<ChainEntry> chain, ColorRef c) {
+        const ColourTransform transform = ColourTransform::ForColours(chain, TransformQuality::Best);
+        EXPECT_TRUE(transform);
+        if (!transform) return c;
+        const std::array<uint16_t, 3> out = transform.ApplyToColour(
+            {uint16_t((c & 0xFF) * 257), uint16_t(((c >> 8) & 0xFF) * 257), uint16_t(((c >> 16) & 0xFF) * 257)});
+        return (c & 0xFF000000u) | ColorRef(out[0] >> 8) | (ColorRef(out[1] >> 8) << 8) |
+               (ColorRef(out[2] >> 8) << 16);
     }
 
     test::CatalogueFolders folders;

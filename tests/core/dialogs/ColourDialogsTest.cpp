@@ -157,10 +157,7 @@ TEST_F(ColourDialogsTest, PrinterPicturesGoByModelClass) {
     EXPECT_EQ(PrinterModelIcon("Unbekannt 9000"), 346);
 }
 
-TEST_F(ColourDialogsTest, WithoutADocumentTheDefaultsAreEditedAndUndoIsCleared) {
-    EXPECT_EQ(InputColourDefaultsLayout(), &app.defaults);
-    app.active = &layout;
-    EXPECT_EQ(InputColourDefaultsLayout(), &layout);
+TEST_F(ColourDialogsTest, TheInputColourDefaultsClearUndo) {
     undo.PushUndo(layout, 29);
     AfterInputColourDefaults();
     EXPECT_FALSE(undo.CanUndo());

@@ -77,7 +77,6 @@ TEST_F(BmpFiles, ProbeAcceptsOnlyWhatTheLibraryReads) {
         std::vector<uint8_t> bytes = test::EncodeBmp(Indexed(8));
         c.damage(bytes);
         const auto path = Write(bytes);
-        EXPECT_EQ(IsBitmapFile(path), c.result == kImageFileOk ? 2 : -1);
         int result = 1;
         EXPECT_EQ(OpenBitmapFileReader(path, 0, &result) != nullptr, c.result == kImageFileOk);
         EXPECT_EQ(result, c.result);

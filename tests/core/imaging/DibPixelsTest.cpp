@@ -75,14 +75,6 @@ TEST(DibPixels, CopyBufferChannelMovesOneByteOfEveryPixel) {
     }
 }
 
-TEST(DibPixels, SetOpaqueAlphaTouchesOnlyAlpha) {
-    DibBufferPtr buffer = test::MakeBuffer(2, 2);
-    SetOpaqueAlpha(buffer.get());
-    const std::vector<uint8_t> out = Pixels(buffer.get());
-    for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i], i % 4 == 3 ? 255 : 0) << i;
-    SetOpaqueAlpha(nullptr);
-}
-
 /// Green 250 outside the inner rectangle, inside alternating 10 and 30 by column.
 DibBufferPtr FramedGreen(int width, int height, int insetX, int insetY) {
     DibBufferPtr b = test::MakeBuffer(width, height);

@@ -84,8 +84,6 @@ TEST_F(EpsFiles, DescribesTheImageDataLine) {
     ASSERT_TRUE(ReadEpsInfo(Write(s), d, icc));
     EXPECT_EQ(d.hRes, 72u);
     EXPECT_EQ(d.vRes, 72u);
-    uint32_t h = 0, v = 0;
-    EXPECT_FALSE(ReadEpsResolution(Write(s), h, v));
 }
 
 TEST_F(EpsFiles, RefusesImageDataItCannotDecode) {
@@ -116,8 +114,6 @@ TEST_F(EpsFiles, RefusesImageDataItCannotDecode) {
         bool icc = false;
         EXPECT_FALSE(ReadEpsInfo(path, d, icc));
         EXPECT_EQ(d.width, 99);
-        EpsImageData values{};
-        EXPECT_FALSE(ReadEpsImageData(path, values));
         EXPECT_FALSE(Decode(path));
     }
 }

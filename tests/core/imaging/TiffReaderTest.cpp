@@ -302,7 +302,6 @@ TEST_F(TiffFiles, DamagedFilesAreUnreadable) {
         }
         EXPECT_FALSE(Decode(path));
         EXPECT_EQ(mMessageId, IDS_FILE_NOT_READABLE);
-        EXPECT_FALSE(DecodeTiffFromMemory(c.bytes.data(), c.bytes.size()));
     }
     EXPECT_FALSE(Decode(mRoot.Path() / "missing.tif"));
     EXPECT_EQ(mMessageId, IDS_FILE_NOT_READABLE);
@@ -350,7 +349,11 @@ TEST(TiffMemoryStream, LibtiffWritesReadsAndAppendsThroughIt) {
         ASSERT_TRUE(test::detail::WriteTiff(t.get(), fixture));
     }
     std::vector<uint8_t> written = w.TakeBlock();
-    DibBufferPtr b = DecodeTiffFromMemory(written.data(), written.size());
+    TiffMemoryStream read = TiffMemoryStream::ForReading(written.data(), written.size());
+    TiffFile readTiff = OpenTiffFromMemory(read);
+    ASSERT_TRUE(readTiff);
+    int readMessage = 0;
+    DibBufferPtr b = DecodeTiff(readTiff.get(), readMessage);
     ASSERT_TRUE(b);
     EXPECT_EQ(test::PixelAt(b.get(), 3, 2), (Bgra{Value(3, 2, 2), Value(3, 2, 1), Value(3, 2, 0), 255}));
 

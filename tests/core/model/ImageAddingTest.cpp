@@ -363,7 +363,7 @@ TEST(CreateImageObj, NumbersAboveTheHighestOfTheList) {
     std::unique_ptr<CImageObj> first(CreateImageObj(nullptr, &empty, "StdImage"));
     EXPECT_EQ(first->GetLabelNumber(), 1);
     EXPECT_EQ(empty, first.get());
-    (void)RemoveLastObject(&empty).release();
+    (void)RemoveObjectAt(&empty, 0).release();
 }
 
 TEST(CreateImageObj, CopiesThePrototypeButKeepsItsOwnName) {

@@ -199,16 +199,10 @@ TEST(ImageGeometry, ZeroAndNegativeLengthsGiveDefinedResults) {
     fullFrame->SetSize(300, 200);
     fullFrame->SetFrame({150, 100, 150, 100});
     fullFrame->SetSizeMethod(1);
-    Rect16 whole;
-    whole.Set(0, 0, 4000, 3000);
-    EXPECT_EQ(GetCenteredCropRect(*fullFrame), whole);
     EXPECT_EQ(FitImageSize(*fullFrame, 500, 500), (LayoutPoint{500, 500}));
-    fullFrame->SetFrame({200, 150, 200, 150});  // more than the item
-    EXPECT_EQ(GetCenteredCropRect(*fullFrame), whole);
 
     EXPECT_EQ(LimitImageScale(*Described(3000, 2000, 300), {0, 0}, true), (LayoutPoint{0, 0}));
     EXPECT_EQ(LimitImageScale(*Described(3000, 2000, 300), {-10, 50}, true), (LayoutPoint{-10, 50}));
-    EXPECT_EQ(GetCenteredCropRect(CImageObj(true)), Rect16{});
 }
 
 TEST(RotatedCropRects, CarryTheInsetsIntoTheDisplayedOrientation) {
@@ -232,31 +226,6 @@ TEST(RotatedCropRects, CarryTheInsetsIntoTheDisplayedOrientation) {
         const int32_t w = turned ? 2000 : 3000, h = turned ? 3000 : 2000;
         EXPECT_EQ(image, (LayoutRect{0, 0, w, h}));
         EXPECT_EQ(crop, (LayoutRect{c.inset.left, c.inset.top, w - c.inset.right, h - c.inset.bottom}));
-    }
-}
-
-TEST(CenteredCropRect, IsTheLargestCentredPartWithTheInteriorsProportions) {
-    struct Case {
-        const char* what;
-        LayoutPoint size;
-        LayoutRect frame;
-        int16_t rotate;
-        Rect16 rect;  // top, left, bottom, right
-    };
-    const Case cases[] = {
-        {"a square", {1000, 1000}, {}, 0, {0, 500, 3000, 3500}},
-        {"a square inside a frame", {1200, 1000}, {150, 0, 50, 0}, 0, {0, 500, 3000, 3500}},
-        {"tall", {100, 300}, {}, 0, {0, 1500, 3000, 2500}},
-        {"wide", {400, 100}, {}, 0, {1000, 0, 2000, 4000}},
-        {"tall, on a turned item", {100, 300}, {}, 1, {833, 0, 2166, 4000}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        auto item = Described(4000, 3000, 300);
-        item->SetSize(c.size.x, c.size.y);
-        item->SetFrame(c.frame);
-        item->SetRotate(c.rotate);
-        EXPECT_EQ(GetCenteredCropRect(*item), c.rect);
     }
 }
 

@@ -26,7 +26,7 @@ std::vector<int> LabelNumbers(const std::vector<CImageObj*>& images) {
     return numbers;
 }
 
-TEST(ViewStateBlock, CreatedAtZoomOneAndFreedThroughItsOwner) {
+TEST(ViewStateBlock, CreatedAtZoomOne) {
     CLayoutSetting layout(true);
     ViewStateBlock& old = layout.RenewViewState();
     old.statusA = 5;
@@ -41,25 +41,14 @@ TEST(ViewStateBlock, CreatedAtZoomOneAndFreedThroughItsOwner) {
     EXPECT_EQ(block->statusA, 0);
     EXPECT_EQ(block->visibleWidth, 0);
     EXPECT_EQ(block->untitledNumber, 0);
-
-    ViewStateBlock stranger;  // claims the layout, which holds another block
-    stranger.owner = &layout;
-    FreeViewStateBlock(&stranger);
-    FreeViewStateBlock(nullptr);
-    EXPECT_EQ(layout.GetViewState(), block);
-    FreeViewStateBlock(block);
-    EXPECT_EQ(layout.GetViewState(), nullptr);
 }
 
 TEST(ImageItemTests, FindImagesAmongOtherKinds) {
     TestLayout t;
-    EXPECT_EQ(ContainsImageItem(t.layout), 0);
     EXPECT_FALSE(HasImageItems(t.layout));
     t.Add<CTextObj>(100, 100);
-    EXPECT_EQ(ContainsImageItem(t.layout), 0);
     EXPECT_FALSE(HasImageItems(t.layout));
     t.Add(100, 100);
-    EXPECT_EQ(ContainsImageItem(t.layout), 1);
     EXPECT_TRUE(HasImageItems(t.layout));
 }
 

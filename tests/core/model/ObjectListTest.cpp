@@ -23,7 +23,7 @@ struct TestList {
         }
     }
     ~TestList() {
-        while (RemoveLastObject(&head)) {
+        while (RemoveObjectAt(&head, 0)) {
         }
     }
     static std::unique_ptr<CLayoutObj> Make(char name, bool newId = true) {
@@ -68,13 +68,10 @@ TEST(ObjectList, RemovalsUnlinkAndClearTheLink) {
         EXPECT_EQ(list.Names(), c.after);
     }
     TestList list("ABC");
-    auto last = RemoveLastObject(&list.head);
-    EXPECT_EQ(last->GetName(), "C");
-    EXPECT_EQ(list.Names(), "AB");
     auto byId = RemoveObjectById(&list.head, list.head);
     EXPECT_EQ(byId->GetName(), "A");
     EXPECT_EQ(byId->GetNext(), nullptr);
-    EXPECT_EQ(list.Names(), "B");
+    EXPECT_EQ(list.Names(), "BC");
 }
 
 TEST(ObjectList, LookupsCountAndFindByIndexKindAndId) {
@@ -103,7 +100,6 @@ TEST(ObjectList, LookupsCountAndFindByIndexKindAndId) {
     TestList empty;
     EXPECT_EQ(CountObjects(&empty.head), 0);
     EXPECT_EQ(GetObjectAt(&empty.head, 0), nullptr);
-    EXPECT_EQ(RemoveLastObject(&empty.head), nullptr);
 }
 
 TEST(ObjectList, ANullHeadAddressDoesNothing) {
@@ -116,7 +112,6 @@ TEST(ObjectList, ANullHeadAddressDoesNothing) {
     EXPECT_FALSE(AppendObject(nullptr, x));
     EXPECT_FALSE(InsertObjectAt(nullptr, x, 0));
     EXPECT_FALSE(InsertObjectBefore(nullptr, nullptr, x));
-    EXPECT_EQ(RemoveLastObject(nullptr), nullptr);
     EXPECT_EQ(RemoveObjectAt(nullptr, 0), nullptr);
     EXPECT_EQ(RemoveObjectById(nullptr, x.get()), nullptr);
     EXPECT_NE(x, nullptr);

@@ -31,10 +31,7 @@ struct Pages {
         EXPECT_TRUE(AppendObject(layout.ItemListHead(), item));
         return raw;
     }
-    bool OnPage(CLayoutObj* item, int page, int16_t kind = 0) {
-        auto items = GetItemsOfPage(layout, page, kind);
-        return std::find(items.begin(), items.end(), item) != items.end();
-    }
+    bool OnPage(CLayoutObj* item, int page) { return PageOfY(layout, GetItemDrawOrigin(*item).y) == page; }
 };
 
 TEST(PageGeometry, EveryOriginLiesOnExactlyOnePage) {
@@ -52,24 +49,6 @@ TEST(PageGeometry, EveryOriginLiesOnExactlyOnePage) {
         EXPECT_EQ(PageOfY(p.layout, item->GetPosition().y), c.page);
         EXPECT_EQ(item->GetPosition().x, 510);
     }
-}
-
-TEST(PageGeometry, ItemsOfAPageByKindInListOrder) {
-    Pages p;
-    CLayoutObj* image = p.Add<CImageObj>(10, 100);
-    CLayoutObj* text = p.Add<CTextObj>(10, 200);
-    CLayoutObj* line = p.Add<CLineObj>(10, 1200);
-    CLayoutObj* cut = p.Add<CCutLineObj>(10, 1300);  // cut lines have no draw origin: page 1
-    CLayoutObj* text2 = p.Add<CTextObj>(10, 50);
-    EXPECT_EQ(GetItemsOfPage(p.layout, 1, 0), (std::vector<CLayoutObj*>{image, text, cut, text2}));
-    EXPECT_EQ(GetItemsOfPage(p.layout, 1, kKindText), (std::vector<CLayoutObj*>{text, text2}));
-    EXPECT_EQ(GetItemsOfPage(p.layout, 2, 0), std::vector<CLayoutObj*>{line});
-    EXPECT_TRUE(GetItemsOfPage(p.layout, 3, 0).empty());
-    EXPECT_TRUE(GetItemsOfPage(p.layout, 0, 0).empty());
-
-    // A free line lies where its start point is.
-    static_cast<CLineObj*>(line)->SetOffsetStart({0, -300});
-    EXPECT_TRUE(p.OnPage(line, 1));
 }
 
 TEST(PageGeometry, PageCountIsOneForBannersAndNeverBelowOne) {
@@ -136,26 +115,6 @@ TEST(PageGeometry, MoveItemWithinPageOfASinglePageLayoutAndOfOtherOrigins) {
     EXPECT_EQ(cut->GetPosition(), (LayoutPoint{5, 5}));
 }
 
-TEST(PageGeometry, PositionOnPageIsRelativeToThePageTop) {
-    Pages p;
-    CLayoutObj* deep = p.Add(40, 2 * 1000 + 30);
-    CLayoutObj* above = p.Add(40, -20);
-    EXPECT_EQ(GetItemPositionOnPage(*deep), (LayoutPoint{40, 30}));
-    EXPECT_EQ(GetItemPositionOnPage(*above), (LayoutPoint{40, -20}));
-    CImageObj orphan(true);
-    orphan.SetPositionD(40, 2030);
-    EXPECT_EQ(GetItemPositionOnPage(orphan), (LayoutPoint{40, 2030}));
-    p.layout.SetPaper({2000, 0});
-    EXPECT_EQ(GetItemPositionOnPage(*deep), (LayoutPoint{40, 2030}));
-
-    auto* text = p.Add<CTextObj>(100, 1000);
-    p.layout.SetPaper({2000, 1000});
-    CTextObj::BoxPoints box{};
-    box[0] = {5, 7};
-    text->SetBoxPoints(box);
-    EXPECT_EQ(GetItemPositionOnPage(*text), (LayoutPoint{105, 7}));
-}
-
 TEST(PageGeometry, MarginAndLayoutAreaRectangles) {
     Pages p;
     p.layout.SetLayoutAreaMgn({100, 50, 120, 80});
@@ -204,7 +163,6 @@ TEST(PageGeometry, RectangleHelpers) {
     EXPECT_FALSE(PtInRectByValue(r, {50, 220}));
     EXPECT_EQ(IntersectRects(r, {100, 0, 200, 30}), (LayoutRect{100, 20, 110, 30}));
     EXPECT_EQ(IntersectRects(r, {110, 0, 200, 30}), LayoutRect{});
-    EXPECT_EQ(RectFromXYWH(1, 2, 3, 4), (LayoutRect{1, 2, 4, 6}));
 }
 
 }  // namespace

@@ -33,17 +33,6 @@ TEST(LookupPaperSize, UnknownIdLeavesTheOutputsUntouched) {
     }
 }
 
-TEST(PaperSizeTable, HoldsTwentyOneUniqueIdsWithOneLandscapePaper) {
-    const auto table = PaperSizeTable();
-    ASSERT_EQ(table.size(), 21u);
-    std::vector<int32_t> landscape;
-    for (size_t i = 0; i < table.size(); ++i) {
-        if (table[i].width > table[i].length) landscape.push_back(table[i].id);
-        for (size_t j = 0; j < i; ++j) EXPECT_NE(table[i].id, table[j].id);
-    }
-    EXPECT_EQ(landscape, std::vector<int32_t>{652});
-}
-
 class TenthsMmConversion : public testing::TestWithParam<const char*> {
 protected:
     test::ScopedLocale mLocale{GetParam()};

@@ -18,14 +18,6 @@ TEST(TextAndPathHelpers, CountDisplayCharsCountsCodePointsWithoutLineBreaks) {
     }
 }
 
-TEST(TextAndPathHelpers, MultiByteTypeTellsLeadFromContinuationBytes) {
-    const std::string text = "aö€\xFF";  // a, C3 B6, E2 82 AC, FF
-    const int expected[] = {0, 1, 2, 1, 2, 2, 0};
-    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(MultiByteType(text, i), expected[i]) << i;
-    EXPECT_EQ(MultiByteType(text, 7), 0);
-    EXPECT_EQ(MultiByteType("\x82\x82", 0), 0);  // a stray continuation byte belongs to nothing
-}
-
 TEST(TextAndPathHelpers, FileExistsAndParentFolderName) {
     test::TestRoot root;
     const auto file = root.Path() / "Photos" / "a.jpg";

@@ -121,24 +121,6 @@ TEST(DeleteTemplateFiles, ATemplateWithoutImagesAndAMissingFile) {
     EXPECT_TRUE(DeleteTemplateFiles(folder.templates / "Leer.kqt"));
     EXPECT_FALSE(fs::exists(folder.templates / "Leer.kqt"));
     EXPECT_FALSE(DeleteTemplateFiles(folder.templates / "Leer.kqt"));
-    EXPECT_TRUE(DeleteFolderTree(folder.templates / "Nichts"));
-}
-
-TEST(DeleteFolderTree, DeletesNestedFoldersAndPutsBackOnAnEarlyFailure) {
-    test::OrganizerFolder folder;
-    test::WriteFile(folder.templates / "Baum" / "x" / "y" / "z.jpg", "z");
-    test::WriteFile(folder.templates / "Baum" / "w.jpg", "w");
-    const auto before = folder.Snapshot();
-    for (int step = 1; step <= 5; ++step) {
-        SCOPED_TRACE(step);
-        FailTemplateFileStepForTests(step);  // the checks of three folders, the move, the first removal
-        EXPECT_FALSE(DeleteFolderTree(folder.templates / "Baum"));
-        FailTemplateFileStepForTests(0);
-        EXPECT_EQ(folder.Snapshot(), before);
-    }
-    EXPECT_TRUE(DeleteFolderTree(folder.templates / "Baum"));
-    EXPECT_FALSE(fs::exists(folder.templates / "Baum"));
-    EXPECT_TRUE(NoHiddenEntries(folder.templates));
 }
 
 }  // namespace

@@ -94,20 +94,10 @@ TEST_F(TemplateSummary, FillsEveryFieldFromTheLayout) {
 }
 
 TEST_F(TemplateSummary, ReadsTheCommentOfTheUsersLanguage) {
-    struct Case { int language; const char* expression; const char* comment; };
+    struct Case { int language; const char* comment; };
     const std::vector<Case> cases = {
-        {4, "/root[1]/layout[1]/CommentSimplifiedChinese[1]", "zh"},
-        {7, "/root[1]/layout[1]/CommentGerman[1]", "de"},
-        {9, "/root[1]/layout[1]/CommentEnglish[1]", "en"},
-        {10, "/root[1]/layout[1]/CommentSpanish[1]", "es"},
-        {12, "/root[1]/layout[1]/CommentFrench[1]", "fr"},
-        {16, "/root[1]/layout[1]/CommentItalian[1]", "it"},
-        {17, "/root[1]/layout[1]/Comment[1]", "plain"},
-        {18, "/root[1]/layout[1]/CommentKorean[1]", "ko"},
-        {19, "/root[1]/layout[1]/CommentDutch[1]", "nl"},
-        {22, "/root[1]/layout[1]/CommentPortuguese[1]", "pt"},
-        {25, "/root[1]/layout[1]/CommentEnglish[1]", "en"},
-        {0, "/root[1]/layout[1]/CommentEnglish[1]", "en"},
+        {4, "zh"}, {7, "de"}, {9, "en"}, {10, "es"}, {12, "fr"}, {16, "it"},
+        {17, "plain"}, {18, "ko"}, {19, "nl"}, {22, "pt"}, {25, "en"}, {0, "en"},
     };
     const char* elements =
         "<Comment>plain</Comment><CommentEnglish>en</CommentEnglish><CommentGerman>de</CommentGerman>"
@@ -117,7 +107,6 @@ TEST_F(TemplateSummary, ReadsTheCommentOfTheUsersLanguage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         mApp.language = c.language;
-        EXPECT_EQ(GetTemplateCommentPath(), c.expression);
         EXPECT_EQ(Read(elements).Comment, c.comment);
     }
 }
@@ -233,31 +222,6 @@ TEST_F(TemplateSummary, StaysSmallOnNestedEntities) {
     if (ReadTemplateSummary(path, info)) {
         EXPECT_EQ(info.Comment, "");
         EXPECT_EQ(info.Color, "Black");
-    }
-}
-
-TEST(GetXPathText, GivesTheFirstSelectedNodesTextWithoutQuotes) {
-    const std::string xml = "<root><layout><A>\"eins\"</A><A>zwei</A><Empty/><Nested><B>x</B></Nested>"
-                            "<C><![CDATA[<roh>]]></C></layout></root>";
-    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(xmlReadMemory(xml.data(), int(xml.size()), nullptr, nullptr, 0),
-                                                    xmlFreeDoc);
-    ASSERT_TRUE(doc);
-    std::unique_ptr<xmlXPathContext, void (*)(xmlXPathContextPtr)> ctx(xmlXPathNewContext(doc.get()),
-                                                                      xmlXPathFreeContext);
-    ASSERT_TRUE(ctx);
-    std::string text = "vorher";
-    EXPECT_TRUE(GetXPathText(ctx.get(), "/root[1]/layout[1]/A[1]", text));
-    EXPECT_EQ(text, "eins");
-    EXPECT_TRUE(GetXPathText(ctx.get(), "/root[1]/layout[1]/A", text));
-    EXPECT_EQ(text, "eins");
-    EXPECT_TRUE(GetXPathText(ctx.get(), "/root[1]/layout[1]/C[1]", text));
-    EXPECT_EQ(text, "<roh>");
-    text = "vorher";
-    for (const char* nothing : {"/root[1]/layout[1]/Empty[1]", "/root[1]/layout[1]/Nested[1]",
-                                "/root[1]/layout[1]/Missing[1]", "count(/root)", "/root[", ""}) {
-        SCOPED_TRACE(nothing);
-        EXPECT_FALSE(GetXPathText(ctx.get(), nothing, text));
-        EXPECT_EQ(text, "vorher");
     }
 }
 

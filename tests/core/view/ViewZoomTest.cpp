@@ -115,8 +115,6 @@ TEST(Conversions, ClientAndDocumentDifferByTheScrollPosition) {
     Viewport v = Client(400, 300);
     v.scroll = {30, 50};
     EXPECT_EQ(ClientToDoc(v, PixelRect{0, 0, 400, 300}), (PixelRect{30, 50, 430, 350}));
-    EXPECT_EQ(DocToClient(v, PixelRect{130, 150, 30, 50}), (PixelRect{0, 0, 100, 100}));
-    EXPECT_EQ(DocToClient(v, ClientToDoc(v, PixelPoint{7, 9})), (PixelPoint{7, 9}));
 }
 
 TEST(Conversions, VisiblePaperIsTheWholeClientLessTheOffsetCutToThePaper) {

@@ -58,11 +58,6 @@ RectD Canvas::ClipBox() const {
     return {x1, y1, x2 - x1, y2 - y1};
 }
 
-void Canvas::ClipPolygon(const geom::Polygon& polygon) {
-    AddPath(Path().AddPolygon(polygon));
-    cairo_clip(mCr.get());
-}
-
 void Canvas::Clear(Rgba colour) {
     Trace("clear");
     cairo_save(mCr.get());

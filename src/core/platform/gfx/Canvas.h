@@ -71,7 +71,6 @@ public:
     void ClipRects(const RectD& a, const RectD& b);
     /// The clip's bounding box in user units, within the target.
     RectD ClipBox() const;
-    void ClipPolygon(const geom::Polygon& polygon);
     void ResetClip() { cairo_reset_clip(mCr.get()); }
 
     /// Fills the whole target (inside the clip), replacing what is there.

@@ -69,10 +69,6 @@ Polygon Polygon::Translated(double dx, double dy) const {
     return out;
 }
 
-Polygon RectanglePolygon(double left, double top, double right, double bottom) {
-    return Polygon{{{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
-}
-
 bool Region::Contains(Point p) const {
     return std::any_of(mPolygons.begin(), mPolygons.end(), [p](const Polygon& poly) { return poly.Contains(p); });
 }

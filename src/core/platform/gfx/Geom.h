@@ -32,9 +32,6 @@ struct Polygon {
 /// points on the edge inside), for callers that build outlines without allocating.
 bool PolygonContains(const Point* points, size_t n, Point p);
 
-/// The rectangle's four corners, clockwise from the top-left.
-Polygon RectanglePolygon(double left, double top, double right, double bottom);
-
 /// The union of polygons, each filled by the nonzero rule.
 class Region {
 public:

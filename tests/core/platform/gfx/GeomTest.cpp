@@ -8,9 +8,13 @@
 namespace vx::gfx::geom {
 namespace {
 
+Polygon Rectangle(double left, double top, double right, double bottom) {
+    return Polygon{{{left, top}, {right, top}, {right, bottom}, {left, bottom}}};
+}
+
 TEST(Region, ContainsATurnedQuadrilateralButNotItsBoundingCorners) {
     // A 20 × 20 square turned by 45° about (50, 50).
-    const Polygon diamond = RectanglePolygon(40, 40, 60, 60).Rotated({50, 50}, 45);
+    const Polygon diamond = Rectangle(40, 40, 60, 60).Rotated({50, 50}, 45);
     Region region(diamond);
     const Box b = diamond.Bounds();
     EXPECT_NEAR(b.Width(), 20 * std::sqrt(2.0), 1e-9);
@@ -27,8 +31,8 @@ TEST(Region, ContainsATurnedQuadrilateralButNotItsBoundingCorners) {
 
 TEST(Region, IsTheUnionOfItsPolygons) {
     Region region;
-    region.Add(RectanglePolygon(0, 0, 10, 10));
-    region.Add(RectanglePolygon(20, 0, 30, 10));
+    region.Add(Rectangle(0, 0, 10, 10));
+    region.Add(Rectangle(20, 0, 30, 10));
     EXPECT_TRUE(region.Contains({5, 5}));
     EXPECT_TRUE(region.Contains({25, 5}));
     EXPECT_FALSE(region.Contains({15, 5}));
