@@ -69,8 +69,11 @@ Target ChooseTarget(ImageListHost& host, DropDocument*& doc) {
     return doc && doc->Layout() ? Target::Chosen : Target::None;
 }
 
-/// Adds files to the document's layout with one undo step; a quick print prints them
-/// and leaves the layout as it was.
+/// Lines of the refused-files message beyond which the list is cut short.
+constexpr size_t kRefusedLines = 10;
+
+/// Adds files to the document's layout with one undo step, then names the files it did
+/// not take in one message; a quick print prints them and leaves the layout as it was.
 void ImportInto(DropDocument& doc, const std::vector<fs::path>& files) {
     ApplicationState* app = HostService<ApplicationState>();
     CLayoutSetting& layout = *doc.Layout();
@@ -79,6 +82,7 @@ void ImportInto(DropDocument& doc, const std::vector<fs::path>& files) {
     int32_t countBefore = 0;
     const bool automatic = layout.GetFree() == 0;
     int result = 0;
+    std::vector<RefusedFile> refused;
     {
         BusyScope busy;
         if (app) {
@@ -88,7 +92,9 @@ void ImportInto(DropDocument& doc, const std::vector<fs::path>& files) {
         }
         countBefore = CountObjects(layout.ItemListHead());
         for (const fs::path& file : files) {
-            const int added = doc.AddImageFile(file);
+            int refusal = IDS_IMAGE_FORMAT_UNSUPPORTED;
+            const int added = doc.AddImageFile(file, &refusal);
+            if (added == kAddNothing) refused.push_back({file, refusal});
             if (added == kAddRemovedAgain || added == kAddSizeOutOfRange || added == kAddOutOfMemory ||
                 added == kAddItemLimit)
                 break;
@@ -97,11 +103,25 @@ void ImportInto(DropDocument& doc, const std::vector<fs::path>& files) {
         if (automatic) InvalidateMainFormView();
         EndImageLoad(layout, automatic, result);
     }
+    if (!refused.empty()) Messages().Show(IDS_IMAGES_NOT_TAKEN, {RefusedFilesText(refused)}, Icon::Error, Buttons::Ok);
     if (app) QuickPrintLoadedImages(layout, app->GetUndoStore(), snapshot.get(), quickPrint, countBefore);
     if (quickPrint) InvalidateMainFormView();
 }
 
 }  // namespace
+
+std::string RefusedFilesText(const std::vector<RefusedFile>& files) {
+    // A long list keeps its first lines and counts the rest.
+    const size_t shown = files.size() <= kRefusedLines ? files.size() : kRefusedLines - 1;
+    std::string text;
+    for (size_t i = 0; i < shown; ++i) {
+        if (i > 0) text += '\n';
+        text += PathText(files[i].path.filename()) + " – " + LoadString(files[i].messageId);
+    }
+    if (shown < files.size())
+        text += '\n' + MessageText(IDS_IMAGES_NOT_TAKEN_MORE, {(long long)(files.size() - shown)});
+    return text;
+}
 
 std::optional<std::vector<fs::path>> ReadImageListFile(const fs::path& path) {
     std::error_code error;

@@ -26,9 +26,20 @@ public:
 /// when the file cannot be read or is no image list.
 std::optional<std::vector<std::filesystem::path>> ReadImageListFile(const std::filesystem::path& path);
 
+/// A file an import did not take, and the message id that says why.
+struct RefusedFile {
+    std::filesystem::path path;
+    int messageId = 0;
+};
+
+/// The list of the refused-files message: one line per file, its name and the reason;
+/// beyond ten files the first nine and a line that counts the others.
+std::string RefusedFilesText(const std::vector<RefusedFile>& files);
+
 /// Imports the list file of listFile (the "VO2=" form): read and checked first (10417
 /// when it is no list), then into the open layout after question 12301, or into the
-/// start-up layout. The file is deleted after its import. 1 when handled (or ignored
+/// start-up layout. The file is deleted after its import. The files not taken are named
+/// in one message (19160) once the import has ended. 1 when handled (or ignored
 /// during a direct print), 0 when nothing was imported.
 int ImportImageListFile(ImageListHost& host, const std::filesystem::path& listFile);
 /// Imports image paths (the "FM" form); paths without an extension are skipped.

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace vx {
 CLayoutSetting* CGPDocDropDocument::Layout() { return mDoc.GetLayout(); }
 
-int CGPDocDropDocument::AddImageFile(const fs::path& path) { return mDoc.AddImageFile(path); }
+int CGPDocDropDocument::AddImageFile(const fs::path& path, int* refusal) { return mDoc.AddImageFile(path, refusal); }
 
 int CGPDocDropDocument::AddImagesFromFolder(const fs::path& folder, bool& stop) {
     CLayoutSetting* layout = mDoc.GetLayout();
@@ -71,7 +71,7 @@ int DropFilesOnLayout(DropDocument* doc, const std::vector<fs::path>& files) {
                     const Args counts{(long long)block->statusA, (long long)block->statusB};
                     StatusBar().UpdateStatusText(kStatusLoading, counts);
                 }
-                switch (doc->AddImageFile(path)) {
+                switch (doc->AddImageFile(path, nullptr)) {
                 case kAddDone:
                     break;
                 case kAddRemovedAgain:

@@ -14,8 +14,8 @@ public:
     virtual ~DropDocument() = default;
     /// The document's layout, or null.
     virtual CLayoutSetting* Layout() = 0;
-    /// Adds one image file; CGPDoc::AddImageFile's outcome.
-    virtual int AddImageFile(const std::filesystem::path& path) = 0;
+    /// Adds one image file; CGPDoc::AddImageFile's outcome, and its refusal.
+    virtual int AddImageFile(const std::filesystem::path& path, int* refusal) = 0;
     /// Adds the images of a folder (recursively); the drop's result, stop set when the
     /// walk ended early.
     virtual int AddImagesFromFolder(const std::filesystem::path& folder, bool& stop) = 0;
@@ -26,7 +26,7 @@ class CGPDocDropDocument final : public DropDocument {
 public:
     explicit CGPDocDropDocument(CGPDoc& doc) : mDoc(doc) {}
     CLayoutSetting* Layout() override;
-    int AddImageFile(const std::filesystem::path& path) override;
+    int AddImageFile(const std::filesystem::path& path, int* refusal) override;
     int AddImagesFromFolder(const std::filesystem::path& folder, bool& stop) override;
 
 private:

@@ -19,6 +19,7 @@ int KnownUnit(int unit) { return unit == 2 ? 2 : 1; }
 }  // namespace
 
 PreferencesController::FieldRange PreferencesController::RangeFor(int unit) {
+    static_assert(kMaxArrowKeyStep == 32 * 360, "the fields' 32 inches, 812.8 mm");
     return unit == 2 ? FieldRange{32.0, 1} : FieldRange{812.8, 5};
 }
 

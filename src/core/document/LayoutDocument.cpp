@@ -535,12 +535,12 @@ ImageFileAdder& Adder() {
 
 ImageFileAdder SetImageFileAdder(ImageFileAdder adder) { return std::exchange(Adder(), std::move(adder)); }
 
-int CGPDoc::AddImageFile(const fs::path& path) {
+int CGPDoc::AddImageFile(const fs::path& path, int* refusal) {
     if (!mLayout) return kAddNothing;
     if (Adder()) return Adder()(*mLayout, path);
     ApplicationState* app = HostService<ApplicationState>();
     if (!app) return kAddNothing;
-    return AddImageFilesToLayout(mLayout.get(), path, app->GetUndoStore());
+    return AddImageFilesToLayout(mLayout.get(), path, app->GetUndoStore(), refusal);
 }
 
 int CGPDoc::OnLoadImage() {

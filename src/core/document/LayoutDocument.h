@@ -92,8 +92,8 @@ public:
     /// Load image: the result (0 none, 1 stopped after a refused image, 2 size out of
     /// range, 3 something skipped, 4 memory or item limit).
     int OnLoadImage();
-    /// Adds one image file; AddImageFilesToLayout's outcome.
-    int AddImageFile(const std::filesystem::path& path);
+    /// Adds one image file; AddImageFilesToLayout's outcome, and its refusal.
+    int AddImageFile(const std::filesystem::path& path, int* refusal = nullptr);
 
     bool CanSave() const;
     bool CanSaveAs() const;  // also Close and Load image

@@ -180,7 +180,7 @@ public:
             if (mLayout) mLayout->SetUnit(p.unit);
             break;
         case kKeyMove:
-            p.arrowKeyStep = Clamped<int32_t>(ReadInteger(v));
+            p.arrowKeyStep = int32_t(std::clamp<long long>(ReadInteger(v), 0, kMaxArrowKeyStep));
             if (mLayout) mLayout->SetKeyMove(p.arrowKeyStep);
             break;
         case kAppStarts: {

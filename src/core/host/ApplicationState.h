@@ -12,6 +12,10 @@ namespace vx {
 class CLayoutSetting;
 class UndoStore;
 
+/// The largest arrow-key step in 1/360 inch that the preferences take: 32 inches,
+/// 812.8 mm, the most the preferences dialog's field accepts.
+inline constexpr int32_t kMaxArrowKeyStep = 32 * 360;
+
 /// The application-wide preferences, in record order. Flags are 1 for on. The values
 /// given here are the defaults that do not depend on the screen; InitAppDefaults sets
 /// the window positions that do.

@@ -42,10 +42,11 @@ int DetectImageFileType(const std::filesystem::path& path, uint32_t& code) {
     if (got < 8) return -1;
     if (head[0] == 'B' && head[1] == 'M') {
         if (got < sizeof head) return -1;
-        const uint32_t infoSize = LittleEndian32(head + 14);
+        // Any info header but the 12-byte one is read as its first 40 bytes, so the
+        // 108- and 124-byte headers that current writers use are ours; 32-bit pixels
+        // are left to the importers.
         const uint16_t bitCount = uint16_t(head[28] | head[29] << 8);
-        // The newer headers and 32-bit pixels are left to the importers.
-        if (infoSize == 124 || infoSize == 108 || bitCount == 32) return -1;
+        if (LittleEndian32(head + 14) != 12 && bitCount == 32) return -1;
         code = kFileTypeBmp;
     } else if ((head[0] == 'I' && head[1] == 'I') || (head[0] == 'M' && head[1] == 'M')) {
         code = kFileTypeTiff;

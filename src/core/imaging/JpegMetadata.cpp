@@ -64,13 +64,23 @@ DibBufferPtr ReadJpegMetadata(const std::filesystem::path& path, ExifRecord& rec
     return file.Open(path) ? ReadJpegMetadata(file, record) : nullptr;
 }
 
+namespace {
+
+// The frames the decoder reads: baseline, extended and progressive, with Huffman or
+// arithmetic coding.
+bool IsDecodedFrame(int marker) {
+    return (marker >= 0xC0 && marker <= 0xC2) || marker == 0xC9 || marker == 0xCA;
+}
+
+}  // namespace
+
 bool ReadJpegFrameHeader(ByteSource& file, int& width, int& height, int& components) {
     JpegMarkerWalker walker(file);
     if (!walker.Start()) return false;
     JpegMarkerWalker::Segment s;
     while (walker.Next(s)) {
         if (s.marker == kSos || s.marker == kEoi) return false;
-        if (s.marker < 0xC0 || s.marker > 0xC2) continue;  // baseline, extended, progressive
+        if (!IsDecodedFrame(s.marker)) continue;
         uint8_t h[6];  // precision, height, width, components
         if (s.length < sizeof h || !file.Read(s.offset, h, sizeof h)) return false;
         if (h[5] != 1 && h[5] != 3 && h[5] != 4) return false;

@@ -102,12 +102,17 @@ int JpegCoveringDenominator(uint32_t imageWidth, uint32_t imageHeight, int cover
     return 1;
 }
 
-bool ReadJpegInfo(JpegDecompressor& d, JpegFileInfo& out) {
-    if (!d.ReadHeader({JPEG_APP0 + 1, JPEG_APP0 + 5, JPEG_APP0 + 2})) return false;
+bool ReadJpegInfo(JpegDecompressor& d, JpegFileInfo& out, int* messageId) {
+    if (!d.ReadHeader({JPEG_APP0 + 1, JPEG_APP0 + 5, JPEG_APP0 + 2})) {
+        if (messageId) *messageId = IDS_FILE_NOT_READABLE;
+        return false;
+    }
     const jpeg_decompress_struct& info = d.Info();
     if (info.image_width > uint32_t(DibBuffer::kMaxSide) ||
-        info.image_height > uint32_t(DibBuffer::kMaxSide))
+        info.image_height > uint32_t(DibBuffer::kMaxSide)) {
+        if (messageId) *messageId = IDS_IMAGE_SIZE_OUT_OF_RANGE;
         return false;
+    }
 
     out = JpegFileInfo{};
     ImageDescription& desc = out.description;
@@ -128,11 +133,14 @@ bool ReadJpegInfo(JpegDecompressor& d, JpegFileInfo& out) {
     return true;
 }
 
-bool ReadJpegInfo(const std::filesystem::path& path, JpegFileInfo& info) {
+bool ReadJpegInfo(const std::filesystem::path& path, JpegFileInfo& info, int* messageId) {
     JpegFile file(path, false);
-    if (!file) return false;
     JpegDecompressor d;
-    return d.Open(file.get()) && ReadJpegInfo(d, info);
+    if (!file || !d.Open(file.get())) {
+        if (messageId) *messageId = IDS_FILE_NOT_READABLE;
+        return false;
+    }
+    return ReadJpegInfo(d, info, messageId);
 }
 
 namespace {

@@ -26,10 +26,11 @@ struct JpegFileInfo {
 
 /// Reads the header of a JPEG file, never its scan data. False when the file cannot be
 /// opened or read, is no JPEG, or has a side above 32767 pixels; `info` is then
-/// undefined and must not be used.
-bool ReadJpegInfo(const std::filesystem::path& path, JpegFileInfo& info);
+/// undefined and must not be used, and `messageId`, when given, says why: 10444 for the
+/// size, else 10417.
+bool ReadJpegInfo(const std::filesystem::path& path, JpegFileInfo& info, int* messageId = nullptr);
 /// The same over an opened decompressor whose header has not been read yet.
-bool ReadJpegInfo(JpegDecompressor& opened, JpegFileInfo& info);
+bool ReadJpegInfo(JpegDecompressor& opened, JpegFileInfo& info, int* messageId = nullptr);
 
 /// Decodes a JPEG file. With a target it decodes at the largest DCT reduction (1/2, 1/4,
 /// 1/8) the width ratio allows and scales the result to exactly the target's size (sides

@@ -27,11 +27,17 @@ struct PackedDibHeader {
     int32_t yPelsPerMeter = 0;
     uint64_t colourEntries = 0;    // clrUsed, else 2^bits up to 8 bits
     uint64_t colourTableBytes = 0; // entries × 4 (× 3 for core), or 12 for info-header masks
-    uint64_t profileBytes = 0;     // version-5 headers: the embedded profile before the pixels
+    uint64_t profileOffset = 0;    // version-5 headers: where the embedded profile starts
+    uint64_t profileBytes = 0;     // and its size
     uint32_t masks[3] = {0, 0, 0}; // red, green, blue of bit-field pictures
     uint32_t alphaMask = 0;
 
-    uint64_t PixelOffset() const { return headerSize + colourTableBytes + profileBytes; }
+    /// The pixels follow the colour table, or a profile that lies right behind it
+    /// (writers put it there or behind the pixels).
+    uint64_t PixelOffset() const {
+        const uint64_t table = headerSize + colourTableBytes;
+        return profileBytes != 0 && profileOffset == table ? table + profileBytes : table;
+    }
     /// Bytes of one stored row, padded to 4.
     uint64_t RowBytes() const { return (uint64_t(bitCount) * uint64_t(width) + 31) / 32 * 4; }
 };

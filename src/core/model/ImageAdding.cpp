@@ -57,17 +57,28 @@ void RemoveAfterRefusedLayout(CLayoutSetting& layout, const CLayoutObj* item) {
 
 }  // namespace
 
-AddImageResult AddImageFilesToLayout(CLayoutSetting* layout, const std::filesystem::path& path, UndoStore& undo) {
-    if (!layout) return kAddNothing;
+AddImageResult AddImageFilesToLayout(CLayoutSetting* layout, const std::filesystem::path& path, UndoStore& undo,
+                                     int* refusal) {
+    int reason = IDS_NOT_ENOUGH_MEMORY;
+    auto nothing = [&]() {
+        if (refusal) *refusal = reason;
+        return kAddNothing;
+    };
+    if (!layout) return nothing();
     const CImageObj* base = layout->GetBaseImage();
     std::unique_ptr<CImageObj> item(CreateImageObj(base, nullptr, "StdImage"));
-    if (!item) return kAddNothing;
+    if (!item) return nothing();
     item->SetOwner(layout);
     item->SetType(kRecordTypeLayout);
     // Size and preview follow the automatic rotation alone, chosen below.
     item->SetRotate(0);
 
-    if (!OpenImageFile(item.get(), path)) return kAddNothing;
+    if (!OpenImageFile(item.get(), path, &reason)) {
+        // A reader that finds the picture too large says so as the size check does.
+        if (reason != IDS_IMAGE_SIZE_OUT_OF_RANGE) return nothing();
+        ShowError(IDS_IMAGE_SIZE_OUT_OF_RANGE);
+        return kAddSizeOutOfRange;
+    }
     if (!IsImageSizeSupported(*item)) {
         ShowError(IDS_IMAGE_SIZE_OUT_OF_RANGE);
         return kAddSizeOutOfRange;
@@ -101,11 +112,14 @@ AddImageResult AddImageFilesToLayout(CLayoutSetting* layout, const std::filesyst
         return kAddSizeOutOfRange;
     }
 
+    // The loader has shown why a picture gave no preview; its files are mostly damaged.
+    reason = IDS_FILE_NOT_READABLE;
     item->SetWorkingBitmap(LoadImagePreview(*item));
-    if (item->IsSaveFile() == 0) return kAddNothing;
+    if (item->IsSaveFile() == 0) return nothing();
 
     CImageObj* added = item.get();
-    if (!AppendObject(layout->ItemListHead(), item)) return kAddNothing;
+    reason = IDS_NOT_ENOUGH_MEMORY;
+    if (!AppendObject(layout->ItemListHead(), item)) return nothing();
 
     const int rotation = ChooseAutoRotation(*added, layout->GetAutoRotate());
     if (added->GetSizeMethod() != 1) {
@@ -142,7 +156,7 @@ AddImageResult AddImageFilesToLayout(CLayoutSetting* layout, const std::filesyst
     if (added->IsSaveFile() == 0) {
         RemoveItem(*layout, added);
         RecountPages(*layout);
-        return kAddNothing;
+        return nothing();
     }
     layout->SetDirty(1);
     return kAddDone;

@@ -29,7 +29,10 @@ enum AddImageResult : int {
 /// layout out again; on success the layout is dirty and the undo store's last code is
 /// 36. Every refusal removes the new item again and leaves the layout as it was. The
 /// caller numbers the images (RenumberImageItems).
-AddImageResult AddImageFilesToLayout(CLayoutSetting* layout, const std::filesystem::path& path, UndoStore& undo);
+/// With kAddNothing `refusal`, when given, names why the file was not taken (the
+/// message ids of OpenImageFile, or the loader's for a picture that gave no preview).
+AddImageResult AddImageFilesToLayout(CLayoutSetting* layout, const std::filesystem::path& path, UndoStore& undo,
+                                     int* refusal = nullptr);
 
 /// A new image item named name: a copy of prototype's settings (without its description
 /// and bitmap), or the defaults without one. With a list it gets the number above the
@@ -43,8 +46,10 @@ void InitImageObjDefaults(CImageObj& item);
 /// record and colour space. 0 for an item that is no loaded image item (kind 1, type 2),
 /// a path that is no regular file, a type no reader takes, a file that cannot be read,
 /// and a CMYK picture; only a file that cannot be opened is shown (19101, with the
-/// system's reason). Nonzero on success.
-int OpenImageFile(CImageObj* item, const std::filesystem::path& path);
+/// system's reason). `refusal`, when given, then names the reason of a refused file:
+/// 10417 missing or unreadable, 10526 a kind not read here, 10444 a picture too large,
+/// 10413 out of memory. Nonzero on success.
+int OpenImageFile(CImageObj* item, const std::filesystem::path& path, int* refusal = nullptr);
 
 /// Sets `mColorSpace` and `mColorDepth` from the item's description and file; 0 when
 /// the file cannot be read for it or is an EPS of 16 bits per pixel.

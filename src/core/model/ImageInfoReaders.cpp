@@ -22,9 +22,9 @@ bool Described(CImageObj& item, bool ok, const ImageDescription& description, bo
 
 }  // namespace
 
-bool ReadJpegInfo(CImageObj& item) {
+bool ReadJpegInfo(CImageObj& item, int* messageId) {
     JpegFileInfo info;
-    if (!ReadJpegInfo(item.GetFilePath(), info)) {
+    if (!ReadJpegInfo(item.GetFilePath(), info, messageId)) {
         item.SetDescription(std::nullopt);
         return false;
     }
@@ -35,23 +35,23 @@ bool ReadJpegInfo(CImageObj& item) {
     return true;
 }
 
-bool ReadTiffInfo(CImageObj& item) {
+bool ReadTiffInfo(CImageObj& item, int* messageId) {
     ImageDescription description;
     bool embedded = false;
-    const bool ok = ReadTiffInfo(item.GetFilePath(), description, embedded);
+    const bool ok = ReadTiffInfo(item.GetFilePath(), description, embedded, messageId);
     return Described(item, ok, description, embedded);
 }
 
-bool ReadBmpInfo(CImageObj& item) {
+bool ReadBmpInfo(CImageObj& item, int* messageId) {
     ImageDescription description;
-    const bool ok = ReadBmpInfo(item.GetFilePath(), description);
+    const bool ok = ReadBmpInfo(item.GetFilePath(), description, messageId);
     return Described(item, ok, description, false);
 }
 
-bool ReadEpsInfo(CImageObj& item) {
+bool ReadEpsInfo(CImageObj& item, int* messageId) {
     ImageDescription description;
     bool embedded = false;
-    const bool ok = ReadEpsInfo(item.GetFilePath(), description, embedded);
+    const bool ok = ReadEpsInfo(item.GetFilePath(), description, embedded, messageId);
     return Described(item, ok, description, embedded);
 }
 

@@ -187,13 +187,19 @@ CImageObj* CreateImageObj(const CImageObj* prototype, CLayoutObj** list, std::st
     return item.release();
 }
 
-int OpenImageFile(CImageObj* item, const std::filesystem::path& path) {
+int OpenImageFile(CImageObj* item, const std::filesystem::path& path, int* refusal) {
     if (!item || item->GetKind() != kKindImage || item->GetType() != kRecordTypeLayout) return 0;
+    int reason = IDS_IMAGE_FORMAT_UNSUPPORTED;
+    auto refuse = [&](int id) {
+        if (refusal) *refusal = id;
+        return 0;
+    };
 
     // Folders, FIFOs and devices never reach a reader, which could block on them.
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return 0;
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return refuse(IDS_FILE_NOT_READABLE);
 
     uint32_t type = 0;
     std::optional<ImportedImageInfo> imported;
@@ -201,7 +207,7 @@ int OpenImageFile(CImageObj* item, const std::filesystem::path& path) {
         type = 0;
         if (QuickTimePresent == 1) {
             imported = GetImageOpenHooks().importer(path);
-            if (!imported) return 0;
+            if (!imported) return refuse(std::filesystem::exists(status) ? reason : IDS_FILE_NOT_READABLE);
             type = imported->fileType;
             if (type == FourCC("BMPf")) type = FourCC("BMP ");
             if (type == FourCC("EPS ")) type = FourCC("EPSF");
@@ -210,32 +216,33 @@ int OpenImageFile(CImageObj* item, const std::filesystem::path& path) {
     item->SetFileType(type);
 
     bool regular = false;
-    if (!CheckReadable(path, regular)) return 0;
-    if (!regular || !item->TakeFileFacts(path)) return 0;
+    if (!CheckReadable(path, regular) || !regular || !item->TakeFileFacts(path))
+        return refuse(IDS_FILE_NOT_READABLE);
     item->SetFileEmbedded(0);
     item->SetZelFile(0);
 
     bool described = false;
     switch (type) {
-        case kFileTypeEps: described = ReadEpsInfo(*item); break;
-        case kFileTypeJpeg: described = ReadJpegInfo(*item); break;
-        case kFileTypeTiff: described = ReadTiffInfo(*item); break;
-        case kFileTypeBmp: described = ReadBmpInfo(*item); break;
+        case kFileTypeEps: described = ReadEpsInfo(*item, &reason); break;
+        case kFileTypeJpeg: described = ReadJpegInfo(*item, &reason); break;
+        case kFileTypeTiff: described = ReadTiffInfo(*item, &reason); break;
+        case kFileTypeBmp: described = ReadBmpInfo(*item, &reason); break;
         default:
-            if (!imported || !IsImporterType(type)) return 0;
+            if (!imported || !IsImporterType(type)) return refuse(reason);
             if (imported->description.width > kMaxImportedSide || imported->description.height > kMaxImportedSide)
-                return 0;
+                return refuse(IDS_IMAGE_SIZE_OUT_OF_RANGE);
             item->SetDescription(imported->description);
             if (imported->hasEmbeddedProfile) item->SetFileEmbedded(1);
             described = true;
             break;
     }
-    if (!described || !item->GetDescription()) return 0;
+    if (!described || !item->GetDescription()) return refuse(reason);
 
     const int ok = DetermineColorSpace(*item);
     if ((type == kFileTypeJpeg || type == kFileTypeTiff) && item->GetColorSpace() == kSpaceRgb)
         item->SetZelFile(GetImageOpenHooks().queryZelFile(path));
-    return item->GetColorSpace() == kSpaceCmyk ? 0 : ok;
+    if (item->GetColorSpace() == kSpaceCmyk) return refuse(IDS_IMAGE_FORMAT_UNSUPPORTED);
+    return ok ? ok : refuse(IDS_IMAGE_FORMAT_UNSUPPORTED);
 }
 
 int DetermineColorSpace(CImageObj& item) {

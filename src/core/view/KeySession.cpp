@@ -1,5 +1,6 @@
 #include "view/KeySession.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
 #include "model/CUndoEntry.h"
+#include "model/LayoutTypes.h"
 #include "model/LayoutViewRefresh.h"
 #include "model/RefusableEdit.h"
 #include "model/Relayout.h"
@@ -58,7 +60,7 @@ bool CanNudgeSelection(const CLayoutSetting& layout) {
 int NudgeSelection(CLayoutSetting& layout, int virtualKey) {
     if (virtualKey == kKeyReturn || !CanNudgeSelection(layout)) return 0;
     AppPreferences* prefs = Preferences();
-    const int32_t step = prefs ? prefs->arrowKeyStep : 70;
+    const int32_t step = prefs ? std::clamp(prefs->arrowKeyStep, 0, kMaxArrowKeyStep) : 70;
     int32_t dx = 0, dy = 0;
     switch (virtualKey) {
     case kKeyLeft: dx = -step; break;
@@ -72,7 +74,7 @@ int NudgeSelection(CLayoutSetting& layout, int virtualKey) {
         if (p->GetKind() != kKindImage || !p->GetSelected()) continue;
         auto* image = static_cast<CImageObj*>(p);
         LayoutPoint offset = image->GetOffsetFromPageTop();
-        offset.y += dy;
+        offset.y = ClampToInt32(int64_t(offset.y) + dy);
         image->SetOffsetFromPageTop(offset);
     }
     UndoStore* undo = Store();

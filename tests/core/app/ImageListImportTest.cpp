@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -23,6 +24,7 @@ namespace {
 struct FakeDocument : DropDocument {
     std::unique_ptr<CLayoutSetting> layout = test::MakeSavableLayout();
     std::map<std::string, int> outcomes;
+    std::map<std::string, int> refusals;  // the reason of a kAddNothing
     std::vector<std::string> asked;
 
     FakeDocument() {
@@ -30,10 +32,12 @@ struct FakeDocument : DropDocument {
         layout->SetFree(0);
     }
     CLayoutSetting* Layout() override { return layout.get(); }
-    int AddImageFile(const fs::path& path) override {
-        asked.push_back(path.filename().string());
-        const int outcome = outcomes.count(path.filename().string()) ? outcomes[path.filename().string()] : kAddDone;
+    int AddImageFile(const fs::path& path, int* refusal) override {
+        const std::string name = path.filename().string();
+        asked.push_back(name);
+        const int outcome = outcomes.count(name) ? outcomes[name] : kAddDone;
         if (outcome == kAddDone) test::AddImage(*layout, path.string());
+        if (outcome == kAddNothing && refusals.count(name)) *refusal = refusals[name];
         return outcome;
     }
     int AddImagesFromFolder(const fs::path&, bool&) override { return 0; }
@@ -157,6 +161,62 @@ TEST_F(ImageLists, RefusingResultsStopTheImport) {
     fresh.outcomes = {{"b.jpg", kAddNothing}};
     ImportFileList(host, {Touch("a.jpg"), Touch("b.jpg"), Touch("c.jpg")});
     EXPECT_EQ(fresh.asked.size(), 3u);
+}
+
+// A contact sheet is never silently short: the files not taken are named once, after
+// the import, each with its reason.
+TEST_F(ImageLists, FilesNotTakenAreNamedInOneMessageAfterTheImport) {
+    host.open = &doc;
+    messages.answer = kIdYes;
+    doc.outcomes = {{"b.bmp", kAddNothing}, {"d.tif", kAddNothing}, {"e.eps", kAddNothing}};
+    doc.refusals = {{"b.bmp", IDS_IMAGE_FORMAT_UNSUPPORTED}, {"d.tif", IDS_FILE_NOT_READABLE}};
+    const fs::path list = List("l.ini", "[ENTRY]\nEntryNum=5\n[IMAGE01]\nPATH=" + Touch("a.jpg").string() +
+                                            "\n[IMAGE02]\nPATH=" + Touch("b.bmp").string() + "\n[IMAGE03]\nPATH=" +
+                                            Touch("c.jpg").string() + "\n[IMAGE04]\nPATH=" + Touch("d.tif").string() +
+                                            "\n[IMAGE05]\nPATH=" + Touch("e.eps").string() + "\n");
+    EXPECT_EQ(ImportImageListFile(host, list), 1);
+    EXPECT_EQ(doc.Images(), 2u);
+    ASSERT_EQ(messages.Ids(), (std::vector<int>{IDS_IMPORT_IMAGE_LIST_QUESTION, IDS_IMAGES_NOT_TAKEN}));
+    EXPECT_EQ(messages.shown[1].icon, Icon::Error);
+    EXPECT_EQ(messages.shown[1].text,
+              "Diese Dateien wurden nicht in das Layout übernommen:\n"
+              "b.bmp – Bildformat nicht unterstützt.\n"
+              "d.tif – Datei nicht lesbar.\n"
+              "e.eps – Bildformat nicht unterstützt.");
+
+    // Everything taken: no message after the question.
+    messages.shown.clear();
+    FakeDocument all;
+    host.open = &all;
+    EXPECT_EQ(ImportFileList(host, {Touch("a.jpg"), Touch("c.jpg")}), 1);
+    EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_IMPORT_IMAGE_LIST_QUESTION});
+}
+
+TEST(RefusedFilesText, ShortensALongListToTenLines) {
+    struct Case {
+        size_t files;
+        size_t named;        // lines that name a file
+        const char* last;    // the last line
+    };
+    for (const Case& c : {Case{1, 1, "f1.jpg – Datei nicht lesbar."}, Case{10, 10, "f10.jpg – Datei nicht lesbar."},
+                          Case{11, 9, "… und 2 weitere Dateien."}, Case{500, 9, "… und 491 weitere Dateien."}}) {
+        SCOPED_TRACE(c.files);
+        std::vector<RefusedFile> files;
+        for (size_t i = 1; i <= c.files; ++i)
+            files.push_back({fs::path("/bilder") / ("f" + std::to_string(i) + ".jpg"), IDS_FILE_NOT_READABLE});
+        const std::string text = RefusedFilesText(files);
+        std::vector<std::string> lines;
+        for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1) {
+            end = text.find('\n', start);
+            lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        }
+        EXPECT_EQ(lines.size(), std::min<size_t>(c.files, 10));
+        EXPECT_EQ(lines.front(), "f1.jpg – Datei nicht lesbar.");
+        EXPECT_EQ(lines.back(), c.last);
+        EXPECT_EQ(size_t(std::count_if(lines.begin(), lines.end(),
+                                       [](const std::string& l) { return l.find(".jpg – ") != std::string::npos; })),
+                  c.named);
+    }
 }
 
 TEST_F(ImageLists, QuickPrintPrintsOnceAndLeavesTheLayoutAsItWas) {

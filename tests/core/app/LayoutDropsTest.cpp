@@ -35,7 +35,7 @@ struct FakeDropDocument : DropDocument {
         layout->SetFree(0);
     }
     CLayoutSetting* Layout() override { return layout.get(); }
-    int AddImageFile(const fs::path& path) override {
+    int AddImageFile(const fs::path& path, int*) override {
         const std::string name = path.filename().string();
         asked.push_back(name);
         if (duringAdd) duringAdd();

@@ -72,7 +72,7 @@ TEST(PreferencesFileText, ARewriteReadsBackEqual) {
     a.p.quickPrint = 1;
     a.p.confirmationDialogs = 0;
     a.p.unit = 2;
-    a.p.arrowKeyStep = -5;
+    a.p.arrowKeyStep = kMaxArrowKeyStep;
     a.p.directPrintPrinters[7] = "Proof 44 Halle";
     a.p.directPrintWindow = 1;
     a.p.directPrintX = 7;
@@ -88,7 +88,7 @@ TEST(PreferencesFileText, ARewriteReadsBackEqual) {
     EXPECT_EQ(b.p.gridY, 140);
     EXPECT_EQ(b.p.startDocument, 1);
     EXPECT_EQ(b.layout.GetUnit(), 2);
-    EXPECT_EQ(b.layout.GetKeyMove(), -5);
+    EXPECT_EQ(b.layout.GetKeyMove(), kMaxArrowKeyStep);
     EXPECT_EQ(b.layout.GetMargin(), (LayoutRect{10, 20, 30, 40}));
     EXPECT_EQ(b.toolWindowCalls, std::vector<int>{1 + 4});
 }
@@ -104,8 +104,13 @@ TEST(PreferencesFileReader, ReadsValueLinesByTheFileRules) {
     const std::vector<LineCase> cases = {
         {"TRUE is true", "User\n\trulerShow:TRUE\n", [](const Prefs& d) { return d.p.ruler == 1; }},
         {"yes is false", "\trulerShow:true\n\trulerShow:yes\n", [](const Prefs& d) { return d.p.ruler == 0; }},
-        {"letters, minus, digits", "\tkeyMove:abc-12x\n",
-         [](const Prefs& d) { return d.p.arrowKeyStep == -12 && d.layout.GetKeyMove() == -12; }},
+        {"letters, minus, digits", "\tscopeSize:abc-12x\n", [](const Prefs& d) { return d.p.imagePreviewSize == -12; }},
+        // The key step keeps to what the preferences dialog takes: 0 to 32 inches.
+        {"key step above the range", "\tkeyMove:99999999999\n",
+         [](const Prefs& d) { return d.p.arrowKeyStep == 11520 && d.layout.GetKeyMove() == 11520; }},
+        {"key step below the range", "\tkeyMove:abc-12x\n",
+         [](const Prefs& d) { return d.p.arrowKeyStep == 0 && d.layout.GetKeyMove() == 0; }},
+        {"key step at the range's end", "\tkeyMove:11520\n", [](const Prefs& d) { return d.p.arrowKeyStep == 11520; }},
         {"pair vertical first", "\tinfoOrigin:100,200\n",
          [](const Prefs& d) { return d.p.imageInfoY == 100 && d.p.imageInfoX == 200; }},
         {"comment changes nothing", "#\trulerShow:true\n# gridShow:true\n",

@@ -13,6 +13,7 @@
 #include "TestBuffers.h"
 #include "imaging/BmpReader.h"
 #include "imaging/CBitmapFileReader.h"
+#include "imaging/ImageFileType.h"
 #include "platform/system/FourCC.h"
 #include "platform/system/StringTable.h"
 #include "support/TestFolders.h"
@@ -285,6 +286,37 @@ TEST_F(BmpFiles, DescribesTheFile) {
     ASSERT_TRUE(ReadBmpInfo(Write(s), d));
     EXPECT_EQ(d.hRes, 72u);
     EXPECT_EQ(d.vRes, 72u);
+}
+
+// Files of other writers: info headers of 40, 108 and 124 bytes, with a profile before
+// or behind the pixels; every one 7 x 5, red with a blue top-left pixel.
+TEST_F(BmpFiles, ReadsTheHeadersOtherWritersUse) {
+    const std::filesystem::path folder = test::SourceFolder() / "tests" / "fixtures" / "bmp";
+    const std::vector<uint8_t> expected =
+        Expected(7, 5, [](int x, int y) { return x == 0 && y == 0 ? Rgb{0, 0, 255} : Rgb{255, 0, 0}; });
+    struct Case {
+        const char* file;
+        int depth;
+    };
+    for (const Case& c : {Case{"imagemagick-v3-24bit.bmp", 24}, Case{"imagemagick-v5-24bit.bmp", 24},
+                          Case{"imagemagick-v5-24bit-profile.bmp", 24}, Case{"imagemagick-v5-1bit.bmp", 1},
+                          Case{"python-v4-24bit.bmp", 24}, Case{"python-v4-8bit.bmp", 8},
+                          Case{"python-v5-24bit-profile-before-pixels.bmp", 24},
+                          Case{"python-v5-8bit-profile-behind-pixels.bmp", 8}}) {
+        SCOPED_TRACE(c.file);
+        const std::filesystem::path path = folder / c.file;
+        uint32_t type = 0;
+        EXPECT_EQ(DetectImageFileType(path, type), 0);
+        EXPECT_EQ(type, kFileTypeBmp);
+        ImageDescription d;
+        ASSERT_TRUE(ReadBmpInfo(path, d));
+        EXPECT_EQ(d.width, 7);
+        EXPECT_EQ(d.height, 5);
+        EXPECT_EQ(d.depth, c.depth);
+        DibBufferPtr picture = Decode(path);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(test::AllPixels(picture.get()), expected);
+    }
 }
 
 /// A 5 x 3 file of bit fields (compression 3) as converters write it: 16 bits 5-6-5

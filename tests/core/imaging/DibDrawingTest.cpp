@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "TestBuffers.h"
@@ -8,6 +11,7 @@
 #include "imaging/PackedDib.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/ImageSurface.h"
+#include "support/TestFolders.h"
 
 namespace vx {
 namespace {
@@ -50,7 +54,10 @@ struct DibMaker {
         Put32(v, 16, compression);
         Put32(v, 32, clrUsed);
         for (size_t i = 0; i < inHeaderMasks.size(); ++i) Put32(v, 40 + i * 4, inHeaderMasks[i]);
-        if (headerSize >= 124) Put32(v, 112, profileSize);
+        if (headerSize >= 124 && profileSize) {  // the profile lies between the table and the pixels
+            Put32(v, 112, headerSize + uint32_t(table.size()));
+            Put32(v, 116, profileSize);
+        }
         return v;
     }
     /// rows top row first, each already padded.
@@ -92,6 +99,7 @@ TEST(PackedDibHeader, FindsThePixelsBehindHeaderTableAndProfile) {
     v5.headerSize = 124;
     v5.bitCount = 4;
     v5.profileSize = 300;
+    v5.table.assign(64, 0);  // sixteen entries, before the profile
     DibMaker truecolour;
     truecolour.clrUsed = 0;
     for (const Case& c : {Case{"40 bit fields", bitfields40, 12, 52}, Case{"108 bit fields", bitfields108, 0, 108},
@@ -111,6 +119,39 @@ TEST(PackedDibHeader, FindsThePixelsBehindHeaderTableAndProfile) {
     EXPECT_FALSE(ReadPackedDibHeader(tooShort, 4));
     const uint8_t oddSize[40] = {20};
     EXPECT_FALSE(ReadPackedDibHeader(oddSize, 40));
+}
+
+// Bitmap files of other writers less their 14-byte file header: a version-5 header
+// holds the profile's offset at byte 112 and its size at 116, and the profile lies
+// before or behind the pixels.
+TEST(PackedDibHeader, FindsThePixelsOfOtherWritersProfiles) {
+    struct Case {
+        const char* file;
+        uint64_t profileOffset, profileBytes, pixelOffset;
+    };
+    for (const Case& c : {Case{"imagemagick-v5-24bit-profile.bmp", 244, 2576, 124},
+                          Case{"python-v5-24bit-profile-before-pixels.bmp", 124, 512, 124 + 512},
+                          Case{"python-v5-8bit-profile-behind-pixels.bmp", 172, 512, 124 + 8}}) {
+        SCOPED_TRACE(c.file);
+        const std::string file = test::ReadFileBytes(test::SourceFolder() / "tests" / "fixtures" / "bmp" / c.file);
+        ASSERT_GT(file.size(), 14u);
+        const std::vector<uint8_t> dib(file.begin() + 14, file.end());
+        const auto header = ReadPackedDibHeader(dib.data(), dib.size());
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->profileOffset, c.profileOffset);
+        EXPECT_EQ(header->profileBytes, c.profileBytes);
+        EXPECT_EQ(header->PixelOffset(), c.pixelOffset);
+        const std::optional<DecodedDib> decoded = DecodePackedDib(dib.data(), dib.size());
+        ASSERT_TRUE(decoded);
+        ASSERT_EQ(decoded->width, 7);
+        ASSERT_EQ(decoded->height, 5);
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{6, 4}}) {
+            const uint8_t* p = &decoded->pixels[(size_t(y) * 7 + size_t(x)) * 4];
+            const bool blue = x == 0 && y == 0;
+            EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), (std::vector<int>{blue ? 255 : 0, 0, blue ? 0 : 255}))
+                << x << "," << y;
+        }
+    }
 }
 
 struct Canvas8 {

@@ -46,9 +46,11 @@ TEST(DetectImageFileType, TellsTypesByExtensionAndFirstBytes) {
         {"photo.jpg", jpeg, "JPEG"},
         {"photo.tif", jpeg, "JPEG"},  // the bytes decide, not the extension
         {"picture.bmp", Bitmap(40, 24), "BMPf"},
-        {"picture.bmp", Bitmap(108, 24), nullptr},
-        {"picture.bmp", Bitmap(124, 24), nullptr},
+        {"picture.bmp", Bitmap(108, 24), "BMPf"},  // any size but 12 is read as 40 bytes
+        {"picture.bmp", Bitmap(124, 8), "BMPf"},
+        {"picture.bmp", Bitmap(12, 32), "BMPf"},  // a core header's bit count lies elsewhere
         {"picture.bmp", Bitmap(40, 32), nullptr},
+        {"picture.bmp", Bitmap(124, 32), nullptr},
         {"picture.bmp", shortBitmap, nullptr},
         {"three.jpg", std::vector<uint8_t>{0xFF, 0xD8, 0xFF}, nullptr},
         {"empty.jpg", std::vector<uint8_t>{}, nullptr},

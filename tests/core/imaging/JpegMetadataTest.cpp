@@ -232,7 +232,14 @@ TEST(ReadJpegFrameHeader, ReadsTheFirstFrameHeaderBeforeTheScan) {
     const size_t sof = FindMarker(plain, 0xC0);
     const std::vector<uint8_t> scanFirst =
         Insert(plain, FindMarker(plain, 0xDB), std::vector<uint8_t>(plain.begin() + std::ptrdiff_t(FindMarker(plain, 0xDA)), plain.end()));
+    // Arithmetic coding as jpegtran writes it (frame types 9 and 10, with a DAC segment).
+    const auto fixture = [](const char* name) {
+        const std::string bytes = test::ReadFileBytes(test::SourceFolder() / "tests" / "fixtures" / "jpeg" / name);
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
     const std::vector<FrameCase> cases = {
+        {"arithmetic", fixture("arithmetic.jpg"), true, 64, 48, 3},
+        {"arithmetic progressive", fixture("arithmetic-progressive.jpg"), true, 64, 48, 3},
         {"baseline grey", Coded(JCS_GRAYSCALE, false), true, 33, 17, 1},
         {"baseline RGB", Coded(JCS_RGB, false, 300, 260), true, 300, 260, 3},
         {"baseline CMYK", Coded(JCS_CMYK, false), true, 33, 17, 4},

@@ -127,25 +127,58 @@ TEST_F(JpegFiles, FillsTheExifRecordFromTheFirstExifMarker) {
 TEST_F(JpegFiles, RefusesWhatIsNoReadableJpeg) {
     std::vector<uint8_t> cut = test::EncodeJpeg(JpegFixture{});
     cut.resize(30);  // inside the header
-    std::vector<uint8_t> wide = test::EncodeJpeg(JpegFixture{});
-    // Width field of the baseline frame header, set to 40000.
-    for (size_t i = 0; i + 8 < wide.size(); ++i)
-        if (wide[i] == 0xFF && wide[i + 1] == 0xC0) {
-            wide[i + 7] = 40000 >> 8;
-            wide[i + 8] = 40000 & 0xFF;
-            break;
-        }
-    const std::vector<std::pair<const char*, std::filesystem::path>> cases = {
-        {"missing", mRoot.Path() / "missing.jpg"},
-        {"cut in its header", Write(cut, "cut.jpg")},
-        {"not a JPEG", Write(test::Bytes("GIF89a, not a JPEG at all"), "gif.jpg")},
-        {"empty", Write(std::vector<uint8_t>{}, "empty.jpg")},
-        {"wider than 32767", Write(wide, "wide.jpg")},
+    // The size fields of the baseline frame header, set to width x height.
+    const auto sized = [](uint16_t width, uint16_t height) {
+        std::vector<uint8_t> bytes = test::EncodeJpeg(JpegFixture{});
+        for (size_t i = 0; i + 8 < bytes.size(); ++i)
+            if (bytes[i] == 0xFF && bytes[i + 1] == 0xC0) {
+                bytes[i + 5] = uint8_t(height >> 8);
+                bytes[i + 6] = uint8_t(height);
+                bytes[i + 7] = uint8_t(width >> 8);
+                bytes[i + 8] = uint8_t(width);
+                break;
+            }
+        return bytes;
     };
-    for (const auto& [what, path] : cases) {
-        SCOPED_TRACE(what);
+    const std::filesystem::path fixtures = test::SourceFolder() / "tests" / "fixtures" / "jpeg";
+    struct Case {
+        const char* what;
+        std::filesystem::path path;
+        int message;
+    };
+    const std::vector<Case> cases = {
+        {"missing", mRoot.Path() / "missing.jpg", IDS_FILE_NOT_READABLE},
+        {"cut in its header", Write(cut, "cut.jpg"), IDS_FILE_NOT_READABLE},
+        {"not a JPEG", Write(test::Bytes("GIF89a, not a JPEG at all"), "gif.jpg"), IDS_FILE_NOT_READABLE},
+        {"empty", Write(std::vector<uint8_t>{}, "empty.jpg"), IDS_FILE_NOT_READABLE},
+        {"a header 40000 wide", Write(sized(40000, 8), "wide.jpg"), IDS_IMAGE_SIZE_OUT_OF_RANGE},
+        {"a header of 60000 x 60000", Write(sized(60000, 60000), "huge.jpg"), IDS_IMAGE_SIZE_OUT_OF_RANGE},
+        {"40000 x 100 from cjpeg", fixtures / "wide-40000x100.jpg", IDS_IMAGE_SIZE_OUT_OF_RANGE},
+        {"100 x 33000 from cjpeg", fixtures / "tall-100x33000.jpg", IDS_IMAGE_SIZE_OUT_OF_RANGE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         JpegFileInfo info;
-        EXPECT_FALSE(ReadJpegInfo(path, info));
+        int message = 0;
+        EXPECT_FALSE(ReadJpegInfo(c.path, info, &message));
+        EXPECT_EQ(message, c.message);
+    }
+}
+
+// jpegtran's arithmetic coding, which the library decodes: left half blue, right half red.
+TEST_F(JpegFiles, ReadsArithmeticCoding) {
+    for (const char* name : {"arithmetic.jpg", "arithmetic-progressive.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path path = test::SourceFolder() / "tests" / "fixtures" / "jpeg" / name;
+        JpegFileInfo info;
+        ASSERT_TRUE(ReadJpegInfo(path, info));
+        EXPECT_EQ(info.description.width, 64);
+        EXPECT_EQ(info.description.height, 48);
+        int message = 0;
+        DibBufferPtr picture = DecodeJpegFile(path, nullptr, message);
+        ASSERT_TRUE(picture);
+        ExpectNear(Pixel(picture.get(), 2, 2), {255, 0, 0, 255});
+        ExpectNear(Pixel(picture.get(), 60, 45), {0, 0, 255, 255});
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../imaging/BmpFixtures.h"
 #include "../imaging/JpegFixtures.h"
 #include "../imaging/PsdWriter.h"
 #include "LayoutFixture.h"
@@ -135,8 +136,13 @@ TEST(AddImageFilesToLayout, RefusalsLeaveTheLayoutAsItWas) {
             return a.Write("bild.jpg", Jpeg(600, 400));
         };
     };
+    const auto fixture = [](const char* name) {
+        return [name](AddImages&) { return test::SourceFolder() / "tests" / "fixtures" / "jpeg" / name; };
+    };
     const std::vector<Case> cases = {
         {"249 pixels on the shorter side", jpeg(249, 1000), kAddSizeOutOfRange, {10444}},
+        {"40000 pixels wide", fixture("wide-40000x100.jpg"), kAddSizeOutOfRange, {10444}},
+        {"33000 pixels tall", fixture("tall-100x33000.jpg"), kAddSizeOutOfRange, {10444}},
         {"an item 141 units wide", baseWidth(141), kAddSizeOutOfRange, {10444}},
         {"the thousandth item",
          [](AddImages& a) {
@@ -215,6 +221,58 @@ TEST(AddImageFilesToLayout, RefusalsLeaveTheLayoutAsItWas) {
         EXPECT_EQ(DescribeByName(a.layout), before);
         EXPECT_EQ(a.undo.GetLastUndoCode(), 0);
     }
+}
+
+// What current writers make: bitmaps with 124-byte headers, arithmetic-coded JPEGs.
+TEST(AddImageFilesToLayout, TakesTheFilesOtherProgramsWrite) {
+    const fs::path fixtures = test::SourceFolder() / "tests" / "fixtures";
+    struct Case {
+        const char* what;
+        std::function<fs::path(AddImages&)> file;
+        uint32_t type;
+    };
+    const auto fixture = [&fixtures](const char* name) {
+        return [&fixtures, name](AddImages&) { return fixtures / name; };
+    };
+    // 24 bits behind a 124-byte header, what ImageMagick writes by default.
+    const auto version5 = [](AddImages& a) {
+        test::BmpFixture s;
+        s.width = 300;
+        s.height = 250;
+        s.infoHeaderSize = 124;
+        s.pixels = test::StoredRows(300, 250, 24, false, [](int x, int) { return x < 150 ? 0xFF0000u : 0x0000FFu; });
+        return a.Write("v5.bmp", test::EncodeBmp(s));
+    };
+    for (const Case& c : {Case{"ImageMagick's 1-bit bitmap", fixture("bmp/imagemagick-v5-1bit-300x250.bmp"),
+                               FourCC("BMPf")},
+                          Case{"a 24-bit bitmap with a 124-byte header", version5, FourCC("BMPf")},
+                          Case{"jpegtran's arithmetic coding", fixture("jpeg/arithmetic-300x250.jpg"), FourCC("JPEG")}}) {
+        SCOPED_TRACE(c.what);
+        AddImages a;
+        int refusal = 0;
+        ASSERT_EQ(AddImageFilesToLayout(&a.layout, c.file(a), a.undo, &refusal), kAddDone);
+        EXPECT_EQ(refusal, 0);
+        EXPECT_TRUE(a.messages.shown.empty());
+        EXPECT_EQ(a.Last()->GetFileType(), c.type);
+        EXPECT_EQ(a.Last()->GetColorSpace(), FourCC("RGB "));
+        EXPECT_EQ(a.Last()->GetDescription()->width, 300);
+    }
+}
+
+// A file not taken names its reason; the sequence shows nothing of its own for it.
+TEST(AddImageFilesToLayout, AFileNotTakenNamesItsReason) {
+    AddImages a;
+    int refusal = 0;
+    const fs::path bitfields =
+        test::SourceFolder() / "tests" / "fixtures" / "bmp" / "imagemagick-v5-32bit-bitfields.bmp";
+    EXPECT_EQ(AddImageFilesToLayout(&a.layout, bitfields, a.undo, &refusal), kAddNothing);
+    EXPECT_EQ(refusal, IDS_IMAGE_FORMAT_UNSUPPORTED);
+    std::vector<uint8_t> cut = Jpeg(600, 400);
+    cut.resize(120);
+    EXPECT_EQ(AddImageFilesToLayout(&a.layout, a.Write("cut.jpg", cut), a.undo, &refusal), kAddNothing);
+    EXPECT_EQ(refusal, IDS_FILE_NOT_READABLE);
+    EXPECT_TRUE(a.messages.shown.empty());
+    EXPECT_EQ(a.layout.GetFirstItem(), nullptr);
 }
 
 TEST(AddImageFilesToLayout, TakesAnItemJustInsideTheSizeLimit) {

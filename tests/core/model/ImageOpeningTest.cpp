@@ -19,6 +19,7 @@
 #include "model/ImageOpenHooks.h"
 #include "model/ProfileDescriptions.h"
 #include "platform/system/FourCC.h"
+#include "platform/system/StringTable.h"
 #include "support/RecordingPorts.h"
 #include "support/TestFolders.h"
 
@@ -375,6 +376,71 @@ TEST_F(OpenImage, RefusesWhatNoReaderTakes) {
     EXPECT_EQ(jpeg->GetZelFile(), 2);
     SetImageOpenHooks(std::move(previous));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// Each refused file says why, so that an import can name it.
+TEST_F(OpenImage, RefusalsNameTheirReason) {
+    const fs::path bmp = test::SourceFolder() / "tests" / "fixtures" / "bmp";
+    const auto file = [](const fs::path& path) {
+        const std::string bytes = test::ReadFileBytes(path);
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    const auto tiff = [](auto change) {
+        test::TiffFixture f;
+        change(f);
+        return test::EncodeTiff(f);
+    };
+    test::BmpFixture twoPlanes;
+    twoPlanes.planes = 2;
+    twoPlanes.pixels = test::StoredRows(5, 3, 24, false, [](int, int) { return 0u; });
+    std::vector<uint8_t> noBm = test::EncodeBmp(twoPlanes);
+    noBm[0] = 'X';
+    test::EpsFixture format7;
+    format7.format = 7;
+    test::JpegFixture cmyk;
+    cmyk.space = JCS_CMYK;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int reason;
+    };
+    const std::vector<Case> cases = {
+        {"bitfields.bmp", file(bmp / "imagemagick-v5-32bit-bitfields.bmp"), IDS_IMAGE_FORMAT_UNSUPPORTED},
+        {"planes.bmp", test::EncodeBmp(twoPlanes), IDS_IMAGE_FORMAT_UNSUPPORTED},
+        {"nobm.bmp", noBm, IDS_IMAGE_FORMAT_UNSUPPORTED},
+        {"lzw.tif", tiff([](test::TiffFixture& f) { f.compression = COMPRESSION_LZW; }), IDS_IMAGE_FORMAT_UNSUPPORTED},
+        {"tiled.tif", tiff([](test::TiffFixture& f) { f.tiled = true; }), IDS_IMAGE_FORMAT_UNSUPPORTED},
+        {"planar.tif", tiff([](test::TiffFixture& f) { f.planar = PLANARCONFIG_SEPARATE; }),
+         IDS_IMAGE_FORMAT_UNSUPPORTED},
+        {"cmyk.tif",
+         tiff([](test::TiffFixture& f) {
+             f.photometric = PHOTOMETRIC_SEPARATED;
+             f.samples = 4;
+         }),
+         IDS_IMAGE_FORMAT_UNSUPPORTED},
+        {"cmyk.jpg", test::EncodeJpeg(cmyk), IDS_IMAGE_FORMAT_UNSUPPORTED},
+        {"format7.eps", test::EncodeEps(format7), IDS_IMAGE_FORMAT_UNSUPPORTED},
+        {"cut.tif", std::vector<uint8_t>{'I', 'I', 42, 0, 200, 0, 0, 0}, IDS_FILE_NOT_READABLE},
+        {"wide.jpg", file(test::SourceFolder() / "tests" / "fixtures" / "jpeg" / "wide-40000x100.jpg"),
+         IDS_IMAGE_SIZE_OUT_OF_RANGE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = root.Path() / c.name;
+        test::WriteBytes(path, c.bytes);
+        std::unique_ptr<CImageObj> item(CreateImageObj(nullptr, nullptr, "StdImage"));
+        int reason = 0;
+        EXPECT_EQ(OpenImageFile(item.get(), path, &reason), 0);
+        EXPECT_EQ(reason, c.reason);
+    }
+    // Not there, or no file at all.
+    fs::create_directory(root.Path() / "folder.jpg");
+    for (const fs::path& path : {root.Path() / "missing.jpg", root.Path() / "folder.jpg"}) {
+        std::unique_ptr<CImageObj> item(CreateImageObj(nullptr, nullptr, "StdImage"));
+        int reason = 0;
+        EXPECT_EQ(OpenImageFile(item.get(), path, &reason), 0);
+        EXPECT_EQ(reason, IDS_FILE_NOT_READABLE) << path;
+    }
 }
 
 TEST_F(OpenImage, OnlyLoadedImageItemsAreOpened) {

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "ViewCoreFixture.h"
+#include "host/ApplicationState.h"
 #include "host/DocumentServices.h"
 #include "model/CCutLineObj.h"
 #include "model/CLineObj.h"
@@ -653,6 +655,32 @@ TEST_F(EditCommandsTest, ArrowKeysInAnAutomaticLayoutMoveTheTextAndShiftTheImage
     EXPECT_EQ(text->GetPosition(), (LayoutPoint{400, 670}));
     EXPECT_EQ(image->GetPosition(), imageAt);
     EXPECT_EQ(image->GetOffsetFromPageTop(), (LayoutPoint{offset.x, offset.y + 70}));
+}
+
+// A step beyond what the preferences take, or a position at the end of its range, must
+// not run the image's offset past 32 bits.
+TEST_F(EditCommandsTest, AnArrowKeyNeverRunsAnOffsetOutOfRange) {
+    CImageObj* image = Image(600, 300, true);  // in a free layout
+    const LayoutPoint offset = image->GetOffsetFromPageTop();
+    struct Case {
+        const char* what;
+        int32_t step;
+        int32_t y;
+        int key;
+        int32_t expected;
+    };
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    for (const Case& c : {Case{"the largest step", kMax, offset.y, kKeyDown, offset.y + kMaxArrowKeyStep},
+                          Case{"the smallest step", kMin, offset.y, kKeyDown, offset.y},
+                          Case{"down at the end", 70, kMax - 10, kKeyDown, kMax},
+                          Case{"up at the start", 70, kMin + 10, kKeyUp, kMin}}) {
+        SCOPED_TRACE(c.what);
+        app.preferences.arrowKeyStep = c.step;
+        image->SetOffsetFromPageTop({offset.x, c.y});
+        NudgeSelection(t.layout, c.key);
+        EXPECT_EQ(image->GetOffsetFromPageTop(), (LayoutPoint{offset.x, c.expected}));
+    }
 }
 
 TEST_F(EditCommandsTest, AKeySessionMovesWithOneUndoStepUntilItCloses) {

@@ -25,7 +25,9 @@
 #include "ui/support/SecondStart.h"
 #include "app/AppCore.h"
 #include "core/document/PrintCommandsFixture.h"
+#include "core/imaging/EpsFixtures.h"
 #include "core/imaging/JpegFixtures.h"
+#include "core/imaging/TiffFixtures.h"
 #include "document/LayoutXmlReader.h"
 #include "document/LayoutXmlWriter.h"
 #include "model/CLayoutObj.h"
@@ -306,6 +308,39 @@ TEST_F(SingleInstance, AListFileFromAnotherFolderIsImportedAndDeleted) {
     EXPECT_EQ(WaitServing(Spawn({"-VO2=lists/l.ini"}, other)), 0);
     EXPECT_TRUE(PumpUntil([&] { return ImageItems() == before + 2 && !fs::exists(list); }))
         << ImageItems() << " images, list " << (fs::exists(list) ? "kept" : "gone");
+}
+
+// Pictures refused during an FM import are named once, after it, with their reasons;
+// a bitmap with a 124-byte header, as current tools write it, is placed.
+TEST_F(SingleInstance, AnFMImportNamesTheFilesItDidNotTakeOnce) {
+    const fs::path images = Images();
+    const fs::path bmp = vx::test::SourceFolder() / "tests" / "fixtures" / "bmp";
+    fs::copy_file(bmp / "imagemagick-v5-1bit-300x250.bmp", images / "neu.bmp", fs::copy_options::overwrite_existing);
+    fs::copy_file(bmp / "imagemagick-v5-32bit-bitfields.bmp", images / "felder.bmp",
+                  fs::copy_options::overwrite_existing);
+    vx::test::TiffFixture lzw;
+    lzw.compression = COMPRESSION_LZW;
+    vx::test::WriteBytes(images / "lzw.tif", vx::test::EncodeTiff(lzw));
+    vx::test::EpsFixture format7;
+    format7.format = 7;
+    vx::test::WriteBytes(images / "format7.eps", vx::test::EncodeEps(format7));
+    const int before = ImageItems();
+    const size_t asked = hook->shown.size();
+
+    EXPECT_EQ(WaitServing(Spawn({"-FM", "a.jpg", "felder.bmp", "neu.bmp", "lzw.tif", "format7.eps", "b.jpg"}, images)),
+              0);
+    EXPECT_TRUE(PumpUntil([&] { return ImageItems() == before + 3 && hook->shown.size() >= asked + 2; }))
+        << ImageItems() << " images, " << hook->shown.size() - asked << " messages";
+    PumpUntil([] { return false; }, 0.5);  // no second message comes
+    const std::vector<std::string> messages(hook->shown.begin() + std::ptrdiff_t(asked), hook->shown.end());
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].rfind("Vellicor EX wurde von einem anderen Programm aufgerufen.", 0), 0u);
+    EXPECT_EQ(messages[1],
+              "Diese Dateien wurden nicht in das Layout übernommen:\n"
+              "felder.bmp – Bildformat nicht unterstützt.\n"
+              "lzw.tif – Bildformat nicht unterstützt.\n"
+              "format7.eps – Bildformat nicht unterstützt.");
+    Shot(App().MainFrame(), "instance/refused-images-named.png");
 }
 
 TEST_F(SingleInstance, AfterAKilledFirstTheNextStartIsFirst) {
