@@ -22,6 +22,7 @@
 #include "core/imaging/JpegFixtures.h"
 #include "document/ArrangementCommands.h"
 #include "document/LayoutDocument.h"
+#include "dialogs/FrameTextSample.h"
 #include "document/LayoutXmlWriter.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
@@ -31,6 +32,7 @@
 #include "ui/controls/CDisabledItemCombo.h"
 #include "ui/controls/CFontComboBox.h"
 #include "ui/dialogs/CCaptionDlg.h"
+#include "ui/dialogs/CFrameTextDlg.h"
 #include "ui/dialogs/CLabelDlg.h"
 #include "ui/dialogs/GPTextDlg.h"
 #include "ui/document/GPDocument.h"
@@ -395,6 +397,41 @@ TEST_F(RealKeysWindow, FreeTextKeepsEnterForItsFontListAndItsLines) {
     EXPECT_EQ(written->GetText().find("A"), 0u) << written->GetText();
     EXPECT_NE(written->GetText().find("B"), std::string::npos) << written->GetText();
     EXPECT_NE(written->GetText().size(), 2u) << "a line break between";
+}
+
+/// Whether the drop-down's text field shows its text whole.
+bool ShowsWhole(wxWindow* combo) {
+    auto* widget = static_cast<GtkWidget*>(combo->GetHandle());
+    GtkWidget* entry = widget && GTK_IS_BIN(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : nullptr;
+    if (!entry || !GTK_IS_ENTRY(entry)) return false;
+    GdkRectangle area{};
+    gtk_entry_get_text_area(GTK_ENTRY(entry), &area);
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(gtk_entry_get_layout(GTK_ENTRY(entry)), &width, &height);
+    return width <= area.width;
+}
+
+// The size field of the caption and labels dialogs shows "Automatisch" whole, and the
+// sample its text on every side.
+TEST_F(RealKeysWindow, TheSizeFieldAndTheSampleShowTheirTextsWhole) {
+    for (const DialogRow& row : {DialogRow{"caption", 33104}, DialogRow{"labels", 33103}}) {
+        SCOPED_TRACE(row.name);
+        WithDialog(row.command, [&](wxDialog& d) {
+            auto* size = dynamic_cast<wxComboBox*>(d.FindWindow(dialogs::FrameTextController::kSize));
+            ASSERT_NE(size, nullptr);
+            size->SetSelection(0);
+            Settle(5);
+            EXPECT_EQ(size->GetValue(), "Automatisch");
+            EXPECT_TRUE(ShowsWhole(size)) << "the size field cuts \"Automatisch\"";
+            auto& frameText = dynamic_cast<CFrameTextDlg&>(d);
+            const wxSize sample = frameText.SamplePanel()->GetClientSize();
+            const auto [width, height] = dialogs::FrameTextSampleSize(frameText.Base().Sample().text, 0, 0);
+            EXPECT_GE(sample.x, width);
+            EXPECT_GE(sample.y, height);
+            Repaint(&d);
+            Shot(&d, Output(std::string("texts-whole-") + row.name + ".png"));
+        });
+    }
 }
 
 /// Every one-line field of a window, in tab order.
