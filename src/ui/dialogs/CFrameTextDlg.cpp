@@ -6,6 +6,7 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/control.h>
 #include <wx/dcclient.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -39,7 +40,9 @@ CFrameTextDlg::CFrameTextDlg(wxWindow* parent, int dialogId, std::unique_ptr<F> 
     : wxDialog(parent, wxID_ANY, DialogText(dialogId, 0)), mController(std::move(controller)), mDialogId(dialogId) {
     mFont = new CFontComboBox(this, F::kFont, wxDefaultPosition, wxSize(180, -1));
     mSize = new CFontComboBoxBase(this, F::kSize, wxDefaultPosition, wxSize(110, -1), wxCB_READONLY);
+    FitWidth(mSize, dialogs::FontSizeEntries());
     mPosition = new CDisabledItemCombo(this, F::kPosition, wxDefaultPosition, wxSize(110, -1));
+    FitWidth(mPosition, dialogs::SideEntries());
     mColour = new ColourSwatchButton(this, F::kColour, *wxBLACK, SharedColourChooser());
     mUpsideDown = new wxCheckBox(this, F::kUpsideDown, DialogText(dialogId, F::kUpsideDown));
     for (size_t i = 0; i < mAlign.size(); ++i) {
@@ -53,7 +56,9 @@ CFrameTextDlg::CFrameTextDlg(wxWindow* parent, int dialogId, std::unique_ptr<F> 
             });
         });
     }
-    mSample = new wxPanel(this, F::kSample, wxDefaultPosition, wxSize(260, 200));
+    // The sample's text stands whole on every side, in the font the system has for it.
+    const auto [sampleWidth, sampleHeight] = dialogs::FrameTextSampleSize(mController->Sample().text, 260, 200);
+    mSample = new wxPanel(this, F::kSample, wxDefaultPosition, wxSize(sampleWidth, sampleHeight));
     PrepareSurfaceWindow(*mSample);
     mSample->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintSample(); });
 
@@ -74,6 +79,14 @@ CFrameTextDlg::CFrameTextDlg(wxWindow* parent, int dialogId, std::unique_ptr<F> 
     });
     Bind(wxEVT_INIT_DIALOG, &CFrameTextDlg::OnInitDialog, this);
     Bind(wxEVT_BUTTON, &CFrameTextDlg::OnOk, this, wxID_OK);
+}
+
+void CFrameTextDlg::FitWidth(wxControl* control, const std::vector<std::string>& entries) {
+    // The field shows its longest entry whole, beside its arrow.
+    int widest = 0;
+    for (const std::string& e : entries) widest = std::max(widest, control->GetTextExtent(Wx(e)).x);
+    const wxSize fit = control->GetSizeFromTextSize(widest + 6);  // the entry's own indent
+    if (fit.x > control->GetMinSize().x) control->SetMinSize(wxSize(fit.x, control->GetMinSize().y));
 }
 
 CFrameTextDlg::~CFrameTextDlg() {

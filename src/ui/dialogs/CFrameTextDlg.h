@@ -14,6 +14,7 @@ class CFontComboBoxBase;
 class CIconButton;
 class ColourSwatchButton;
 class wxCheckBox;
+class wxControl;
 class wxPanel;
 class wxSizer;
 
@@ -43,6 +44,8 @@ protected:
     /// Reads the own controls into the controller and writes the layout.
     virtual void Accept() = 0;
     void ShowState();
+    /// Widens a drop-down so that its longest entry shows whole.
+    static void FitWidth(wxControl* control, const std::vector<std::string>& entries);
 
     std::unique_ptr<dialogs::FrameTextController> mController;
     int mDialogId;

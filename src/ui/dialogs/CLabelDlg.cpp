@@ -33,6 +33,7 @@ CLabelDlg::CLabelDlg(wxWindow* parent, UndoStore& undo)
     for (size_t i = 0; i < rows.size(); ++i) mItems->InsertItem(long(i), Wx(rows[i]));
     mCombination = new CDisabledItemCombo(this, L::kCombination, wxDefaultPosition, wxSize(300, -1));
     FillEntries(*mCombination, L::CombinationTexts());
+    FitWidth(mCombination, L::CombinationTexts());
 
     auto ticked = [this](wxListEvent& e, bool on) {
         RunGuarded([&] {

@@ -22,6 +22,7 @@
 #include "core/imaging/JpegFixtures.h"
 #include "document/ArrangementCommands.h"
 #include "document/LayoutDocument.h"
+#include "dialogs/FrameTextSample.h"
 #include "document/LayoutXmlWriter.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
@@ -31,6 +32,7 @@
 #include "ui/controls/CDisabledItemCombo.h"
 #include "ui/controls/CFontComboBox.h"
 #include "ui/dialogs/CCaptionDlg.h"
+#include "ui/dialogs/CFrameTextDlg.h"
 #include "ui/dialogs/CLabelDlg.h"
 #include "ui/dialogs/GPTextDlg.h"
 #include "ui/document/GPDocument.h"
@@ -82,7 +84,7 @@ int Selection(wxWindow* control) {
 /// The kinds of control a settings dialog holds, each in the state a user leaves it in.
 enum class Kind { OpenList, MultiLine, OneLine, Spin, Button };
 
-[[maybe_unused]] const char* Name(Kind kind) {
+const char* Name(Kind kind) {
     switch (kind) {
         case Kind::OpenList: return "open drop-down list";
         case Kind::MultiLine: return "multi-line field";
@@ -395,6 +397,151 @@ TEST_F(RealKeysWindow, FreeTextKeepsEnterForItsFontListAndItsLines) {
     EXPECT_EQ(written->GetText().find("A"), 0u) << written->GetText();
     EXPECT_NE(written->GetText().find("B"), std::string::npos) << written->GetText();
     EXPECT_NE(written->GetText().size(), 2u) << "a line break between";
+}
+
+/// What a key does to a dialog in a state: it stays open, OK or Cancel ends it.
+enum class Outcome { Open, Ok, Cancel };
+
+const char* Name(Outcome o) { return o == Outcome::Open ? "stays open" : o == Outcome::Ok ? "OK" : "Cancel"; }
+
+/// A key pressed, and what it must do with the control in its state.
+struct KeyRow {
+    const char* name;
+    std::function<void()> press;
+    Outcome outcome;
+};
+
+/// The keys of each kind of control: an open list and a button keep Enter, a multi-line
+/// field breaks its line, a one-line and a spin field leave it to OK; Escape closes an open
+/// list alone and cancels elsewhere; Tab and typed text never end the dialog.
+std::vector<KeyRow> KeysOf(Kind kind) {
+    const auto key = [](int code) { return [code] { PressKey(code); }; };
+    const auto text = [] { TypeText("7x"); };
+    const bool list = kind == Kind::OpenList;
+    const Outcome enter = kind == Kind::OneLine || kind == Kind::Spin ? Outcome::Ok : Outcome::Open;
+    return {
+        {"text", text, Outcome::Open},
+        {"Tab", key(WXK_TAB), Outcome::Open},
+        {"Escape", key(WXK_ESCAPE), list ? Outcome::Open : Outcome::Cancel},
+        {"Enter", key(WXK_RETURN), enter},
+    };
+}
+
+/// Puts a control in the state a user leaves it in; false when that did not work.
+bool PutInState(wxWindow* control, Kind kind) {
+    if (kind == Kind::OpenList) return ListOpen(control) || OpenList(control);
+    if (kind == Kind::Spin) {
+        // The lower arrow: the value goes down a step, and the field has the focus.
+        const wxSize size = control->GetSize();
+        ClickInto(control, wxPoint(size.x - 6, size.y * 3 / 4));
+        return true;
+    }
+    ClickInto(control);
+    return true;
+}
+
+
+// Every settings dialog, each kind of control it holds in the state a user leaves it in,
+// then Enter, Escape, Tab or typed text: the dialog stays open or ends as a user expects,
+// and a dialog cancelled or left open leaves the layout as it was.
+TEST_F(RealKeysWindow, EveryControlKindTakesItsKeysInEverySettingsDialog) {
+    std::vector<std::string> covered;
+    for (const DialogRow& row : SettingsDialogs()) {
+        for (Kind kind : {Kind::OpenList, Kind::MultiLine, Kind::OneLine, Kind::Spin, Kind::Button}) {
+            const std::vector<KeyRow> keys = KeysOf(kind);
+            size_t next = 0;
+            bool present = true;
+            while (present && next < keys.size()) {
+                const std::string before = Snapshot();
+                bool okEnabled = true;
+                const std::optional<int> end = WithDialog(row.command, [&](wxDialog& d) {
+                    wxWindow* control = FirstOfKind(&d, kind);
+                    if (!control) {
+                        present = false;
+                        return;
+                    }
+                    if (next == 0) covered.push_back(std::string(row.name) + ": " + Name(kind));
+                    for (; next < keys.size(); ++next) {
+                        const KeyRow& key = keys[next];
+                        SCOPED_TRACE(std::string(row.name) + ", " + Name(kind) + " " +
+                                     std::to_string(control->GetId()) + ", " + key.name);
+                        wxWindow* ok = d.FindWindow(wxID_OK);
+                        okEnabled = ok && ok->IsEnabled();
+                        if (!PutInState(control, kind)) {
+                            ADD_FAILURE() << "the list does not open";
+                            continue;
+                        }
+                        key.press();
+                        Settle(5);
+                        const Outcome expected = key.outcome == Outcome::Ok && !okEnabled ? Outcome::Open : key.outcome;
+                        if (expected == Outcome::Open) {
+                            EXPECT_TRUE(d.IsModal()) << "the dialog ended";
+                            if (!d.IsModal()) {
+                                ++next;
+                                return;
+                            }
+                            if (kind == Kind::OpenList && key.outcome == Outcome::Open &&
+                                (std::string(key.name) == "Enter" || std::string(key.name) == "Escape")) {
+                                EXPECT_FALSE(ListOpen(control)) << "the list stays open";
+                            }
+                            continue;
+                        }
+                        EXPECT_FALSE(d.IsModal()) << "the dialog stays open, " << Name(expected) << " expected";
+                        if (!d.IsModal()) {
+                            EXPECT_EQ(d.GetReturnCode(), expected == Outcome::Ok ? wxID_OK : wxID_CANCEL);
+                        }
+                        ++next;
+                        return;
+                    }
+                });
+                if (!present) break;
+                // Ended by Cancel or left open and cancelled: the layout is as it was.
+                if (end != std::optional<int>(wxID_OK)) {
+                    EXPECT_EQ(Snapshot(), before) << row.name << ", " << Name(kind) << ": the layout changed";
+                }
+            }
+        }
+    }
+    std::string list;
+    for (const std::string& c : covered) list += c + "\n";
+    RecordProperty("covered", list);
+    std::printf("Covered:\n%s", list.c_str());
+    EXPECT_GE(covered.size(), 30u);
+}
+
+/// Whether the drop-down's text field shows its text whole.
+bool ShowsWhole(wxWindow* combo) {
+    auto* widget = static_cast<GtkWidget*>(combo->GetHandle());
+    GtkWidget* entry = widget && GTK_IS_BIN(widget) ? gtk_bin_get_child(GTK_BIN(widget)) : nullptr;
+    if (!entry || !GTK_IS_ENTRY(entry)) return false;
+    GdkRectangle area{};
+    gtk_entry_get_text_area(GTK_ENTRY(entry), &area);
+    int width = 0, height = 0;
+    pango_layout_get_pixel_size(gtk_entry_get_layout(GTK_ENTRY(entry)), &width, &height);
+    return width <= area.width;
+}
+
+// The size field of the caption and labels dialogs shows "Automatisch" whole, and the
+// sample its text on every side.
+TEST_F(RealKeysWindow, TheSizeFieldAndTheSampleShowTheirTextsWhole) {
+    for (const DialogRow& row : {DialogRow{"caption", 33104}, DialogRow{"labels", 33103}}) {
+        SCOPED_TRACE(row.name);
+        WithDialog(row.command, [&](wxDialog& d) {
+            auto* size = dynamic_cast<wxComboBox*>(d.FindWindow(dialogs::FrameTextController::kSize));
+            ASSERT_NE(size, nullptr);
+            size->SetSelection(0);
+            Settle(5);
+            EXPECT_EQ(size->GetValue(), "Automatisch");
+            EXPECT_TRUE(ShowsWhole(size)) << "the size field cuts \"Automatisch\"";
+            auto& frameText = dynamic_cast<CFrameTextDlg&>(d);
+            const wxSize sample = frameText.SamplePanel()->GetClientSize();
+            const auto [width, height] = dialogs::FrameTextSampleSize(frameText.Base().Sample().text, 0, 0);
+            EXPECT_GE(sample.x, width);
+            EXPECT_GE(sample.y, height);
+            Repaint(&d);
+            Shot(&d, Output(std::string("texts-whole-") + row.name + ".png"));
+        });
+    }
 }
 
 /// Every one-line field of a window, in tab order.
