@@ -288,6 +288,10 @@ GPDocManager::GPDocManager() : wxDocManager(0, false) { Initialize(); }
 
 wxFileHistory* GPDocManager::OnCreateFileHistory() { return nullptr; }
 
+void GPDocManager::AddFileToHistory(const wxString& file) {
+    if (DocumentServices* services = HostService<DocumentServices>()) services->AddRecentFile(PathOf(file));
+}
+
 wxDocument* GPDocManager::CreateDocument(const wxString& path, long flags) {
     if (!(flags & wxDOC_NEW)) return OpenLayoutFile(PathOfOpenRequest(std::string(path.utf8_str())));
     // The framework refuses a silent New without a path; with the one template it

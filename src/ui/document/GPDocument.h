@@ -78,6 +78,8 @@ public:
     wxDocument* OpenLayoutFile(const std::filesystem::path& path);
 
     wxFileHistory* OnCreateFileHistory() override;
+    /// A file the framework opened enters the application's recent files.
+    void AddFileToHistory(const wxString& file) override;
 
 private:
     wxDocument* CreateOrForget(const wxString& path, long flags);

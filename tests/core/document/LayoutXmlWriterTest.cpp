@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include <libxml/parser.h>
 
@@ -22,7 +23,6 @@
 #include "platform/system/FreeSpace.h"
 #include "support/RecordingHost.h"
 #include "support/TestFolders.h"
-#include "view/LayoutViewCommands.h"
 
 namespace fs = std::filesystem;
 
@@ -335,29 +335,27 @@ TEST(LayoutXmlWriter, RefusesValuesItsReaderWouldRefuse) {
 }
 
 /// A view whose page drawing fails.
-struct FailingView : test::RecordingLayoutView, LayoutViewCommands {
-    void OnCommand(int) override {}
-    void OnUpdateCommand(int, CommandState&) override {}
-    void ZoomToFit() override {}
-    void ZoomInStep() override {}
-    void ZoomOutStep() override {}
-    DibBufferPtr DrawPageOffscreen(int, const ViewGeometry&) override { return nullptr; }
-};
-
+// A page that cannot be drawn costs the layout its preview, never its file.
 TEST_F(LayoutXmlSave, AFailedPreviewLeavesItEmptyAndSaves) {
-    auto layout = MakeSavableLayout();
-    FailingView view;
-    test::RecordingShell shell;
-    shell.view = &view;
-    ScopedHostService<Shell> installed(&shell);
-    const fs::path file = root.Path() / "nopreview.kqf";
-    ASSERT_TRUE(SaveLayoutXml(file, *layout));
-    ParsedFile f(ReadBytes(file));
-    EXPECT_EQ(f.Text(f.Layout(), "Preview"), "");
-
-    layout->SetPaper({0, 0});
-    shell.view = nullptr;
-    ASSERT_TRUE(SaveLayoutXml(file, *layout));
+    const struct Case {
+        const char* name;
+        std::function<void(CLayoutSetting&)> spoil;
+    } cases[] = {
+        {"a paper without size", [](CLayoutSetting& l) { l.SetPaper({0, 0}); }},
+        {"a roll of no pages", [](CLayoutSetting& l) {
+             l.SetBanner(1);
+             l.SetPageNum(0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto layout = MakeSavableLayout();
+        c.spoil(*layout);
+        const fs::path file = root.Path() / "nopreview.kqf";
+        ASSERT_TRUE(SaveLayoutXml(file, *layout));
+        ParsedFile f(ReadBytes(file));
+        EXPECT_EQ(f.Text(f.Layout(), "Preview"), "");
+    }
 }
 
 size_t EntriesIn(const fs::path& dir) {

@@ -55,6 +55,7 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
+#include "ui/shell/MenuTable.h"
 #include "view/PreviewGeometry.h"
 
 namespace fs = std::filesystem;
@@ -390,8 +391,7 @@ TEST_F(SavedDocumentWindow, RecentFilesShowTenEntriesByNameOnly) {
         // Opened or saved one after the other: the eleventh pushes the first out.
         for (const fs::path& f : files) services->AddRecentFile(f);
         Settle(10);
-        wxMenu* menu = nullptr;
-        Frame()->GetMenuBar()->FindItem(ToWxId(kCmdOpenLast), &menu);
+        wxMenu* menu = FindSubMenu(Frame()->GetMenuBar(), "Letzte öffnen(&R)");
         ASSERT_NE(menu, nullptr);
         std::vector<std::string> labels, expected;
         for (wxMenuItem* item : menu->GetMenuItems()) labels.push_back(Utf8(item->GetItemLabel()));

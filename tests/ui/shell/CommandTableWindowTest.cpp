@@ -219,12 +219,6 @@ std::function<std::string()> Does(std::string what, std::function<bool()> done) 
 }
 
 /// A message first, then the change.
-std::function<std::string()> After(std::string message, std::string what, std::function<bool()> done) {
-    return [=] {
-        return seen == std::vector<std::string>{message} && done() ? "" : "expected: " + what + "; saw " + Joined(seen);
-    };
-}
-
 std::array<const char*, kStates> Texts(const char* none, const char* layout) { return {none, layout, layout, layout}; }
 std::array<const char*, kStates> AllTexts(const char* text) { return {text, text, text, text}; }
 constexpr std::array<const char*, kStates> kTableText{};
@@ -272,7 +266,12 @@ std::vector<Row> MakeRows() {
          [] { return Layout() ? std::string() : "no layout opened; saw " + Joined(seen); }},
         {57601, "xxxx", nullptr, kTableText, kAuto, {}, Shows("Öffnen")},
         {57602, "-xxx", nullptr, kTableText, kAuto, {},
-         After("Möchten Sie \"Vorlage.kqt\" vor dem Schließen speichern?", "the layout closes", [] { return !Doc(); })},
+         // The layout New made from the template is untitled: the question names it so.
+         [] {
+             const bool asked = seen.size() == 1 && seen[0].rfind("Möchten Sie \"Untitled-", 0) == 0 &&
+                                seen[0].find(".kqf\" vor dem Schließen speichern?") != std::string::npos;
+             return asked && !Doc() ? std::string() : "expected: the layout closes; saw " + Joined(seen);
+         }},
         {57603, "----", nullptr, kTableText, kAuto,
          [saved] {
              Layout()->Texts().documentPath = saved.string();
@@ -472,8 +471,9 @@ std::vector<Row> MakeRows() {
              return Shows("Handbuchdatei nicht gefunden.")();
          }},
         {57664, "xxxx", nullptr, kTableText, kNone, {}, Shows("Über Vellicor EX")},
-        // Toolbar only: the first recent file.
-        {57616, "xxxx", nullptr, kTableText, kAuto,
+        // The first recent file: the toolbar's button and the first entry of "Letzte öffnen",
+        // which lists the template New started from.
+        {57616, "xxxx", nullptr, AllTexts("&1 Vorlage.kqt"), kAuto,
          [saved] {
              Layout()->Texts().documentPath = saved.string();
              ASSERT_EQ(Doc()->Core().SaveLayoutFile(saved), 1);
