@@ -46,6 +46,8 @@ public:
     /// Grows a frame below the minimum back to it (after every tracking).
     void EnforceMinSize();
     /// The hook during tracking: rect is the frame as the mouse made it for hit (HitCode).
+    /// A handle dragged across the opposite edge turns the frame over; with the lock the
+    /// edge opposite the handle stays and the frame keeps the ratio up to the bounds.
     void AdjustRect(int hit, PixelRect& rect);
 
     /// The hit code (HitCode) under point: handles lie kHandleSize pixels inside the frame.

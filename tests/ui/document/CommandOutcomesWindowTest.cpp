@@ -85,8 +85,10 @@ protected:
         server = nullptr;
     }
 
-    /// An automatic layout of count pictures, none selected, the page fitted.
+    /// An automatic layout of count pictures, none selected, no stamp, the page fitted.
     void Pictures(int count) {
+        layout->SetImageStampInUse(0);
+        layout->Texts().imageStampPath.clear();
         for (CLayoutObj* p = layout->GetFirstItem(); p; p = p->NextItem()) p->SetSelected(1);
         if (layout->GetFirstItem()) MenuCommand(kCmdEditClear);
         ASSERT_EQ(layout->GetFirstItem(), nullptr);
@@ -261,9 +263,10 @@ TEST_F(CommandOutcomes, PrintNowIsGreyWhileAPrintRunsAndItsShortcutStartsNoSecon
     std::optional<bool> greyWhileRunning;
     // Once the job lets events through, the user presses Ctrl+P over the layout; the key
     // arrives while the job still runs.
+    bool returned = false;
     std::function<void()> during = [&] {
         if (!PrintJob::AnyRunning()) {
-            if (!seenRunning) wxTheApp->CallAfter(during);
+            if (!seenRunning && !returned) wxTheApp->CallAfter(during);
             return;
         }
         if (seenRunning) return;
@@ -278,6 +281,7 @@ TEST_F(CommandOutcomes, PrintNowIsGreyWhileAPrintRunsAndItsShortcutStartsNoSecon
     };
     wxTheApp->CallAfter(during);
     MenuCommand(kCmdPrint);
+    returned = true;
     std::vector<fs::path> pdfs;
     for (int i = 0; i < 400 && !(pdfs.size() == 1 && !fs::exists(pdfs[0].string() + ".part")); ++i) {
         Settle(1);
