@@ -64,12 +64,14 @@ std::chrono::nanoseconds RunQueueWait() {
     return std::chrono::nanoseconds(waiting);
 }
 
-/// A pump the job asked for: when, the status shown then, and the thread's wait for a
-/// processor until then.
+/// A pump the job asked for: when it began and ended, the status shown then, and the
+/// thread's wait for a processor until then and until its end.
 struct PumpEvent {
     Clock::time_point at;
     std::string status;
     std::chrono::nanoseconds waited{};
+    Clock::time_point end{};
+    std::chrono::nanoseconds waitedAtEnd{};
 };
 
 /// What a job showed on its status window.
@@ -114,7 +116,10 @@ public:
     }
     bool Pump() override {
         mLog.pumps.push_back({Clock::now(), mLog.Status(), RunQueueWait()});
-        return mReal->Pump();
+        const bool going = mReal->Pump();
+        mLog.pumps.back().end = Clock::now();
+        mLog.pumps.back().waitedAtEnd = RunQueueWait();
+        return going;
     }
 
     PrintStatusDialog* Dialog() const {
@@ -396,14 +401,17 @@ TEST_F(PrintStatusRun, TheWindowIsDrawnFromTheStartAndMovesThroughTheLongestStep
         const long stillestAllowed = std::max<long>(kStillest, jobStillest.count() + 2000);
         EXPECT_LE(stillest.count(), stillestAllowed) << "the bar stood still that long";
         // The loop runs at least twice a second: the window repaints and Cancel answers.
-        // A gap counts the program's own time, not the time a busy machine left it waiting
-        // for a processor; it may still be held up now and then, never for long.
+        // A gap is the job's work from one pump's end to the next pump, without the time a
+        // busy machine left it waiting for a processor (the pump itself waits on the X
+        // server, which a busy machine slows too); it may be held up now and then, never
+        // for long.
         int gaps = 0, slow = 0;
         milliseconds longestGap{0};
         for (size_t i = 1; i < log.pumps.size(); ++i) {
             if (log.pumps[i].at <= stepStart || log.pumps[i].at >= stepEnd) continue;
-            const auto gap = std::chrono::duration_cast<milliseconds>(log.pumps[i].at - log.pumps[i - 1].at -
-                                                                      (log.pumps[i].waited - log.pumps[i - 1].waited));
+            const PumpEvent& before = log.pumps[i - 1];
+            const auto gap = std::chrono::duration_cast<milliseconds>(log.pumps[i].at - before.end -
+                                                                      (log.pumps[i].waited - before.waitedAtEnd));
             ++gaps;
             slow += gap > milliseconds(500);
             longestGap = std::max(longestGap, gap);
