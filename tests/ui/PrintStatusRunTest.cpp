@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -54,11 +55,31 @@ struct JobEvent {
     int32_t position = 0;
 };
 
+/// How long the calling thread has waited, ready to run, for a processor: the time a busy
+/// machine took from it (zero where the kernel does not tell).
+std::chrono::nanoseconds RunQueueWait() {
+    std::ifstream stats("/proc/thread-self/schedstat");
+    long long running = 0, waiting = 0;
+    if (!(stats >> running >> waiting)) return {};
+    return std::chrono::nanoseconds(waiting);
+}
+
+/// A pump the job asked for: when it began and ended, the status shown then, and the
+/// thread's wait for a processor until then and until its end.
+struct PumpEvent {
+    Clock::time_point at;
+    std::string status;
+    std::chrono::nanoseconds waited{};
+    Clock::time_point end{};
+    std::chrono::nanoseconds waitedAtEnd{};
+};
+
 /// What a job showed on its status window.
 struct JobLog {
     std::vector<JobEvent> events;
-    std::vector<std::pair<Clock::time_point, std::string>> pumps;  // each pump asked for, with the status then
+    std::vector<PumpEvent> pumps;
     Clock::time_point created{}, closing{}, destroyed{};
+    std::chrono::nanoseconds waitedAtEnd{};  // the thread's wait for a processor until destroyed
     std::string Status() const { return events.empty() ? std::string() : events.back().status; }
     long long Ms(Clock::time_point t) const {
         return (long long)std::chrono::duration_cast<milliseconds>(t - created).count();
@@ -78,6 +99,7 @@ public:
         mLog.closing = Clock::now();
         mReal->Destroy();
         mLog.destroyed = Clock::now();
+        mLog.waitedAtEnd = RunQueueWait();
     }
     bool IsOwnerEnabled() const override { return mReal->IsOwnerEnabled(); }
     void EnableOwner(bool enable) override { mReal->EnableOwner(enable); }
@@ -93,8 +115,11 @@ public:
         if (mOnStatus) mOnStatus(*this);
     }
     bool Pump() override {
-        mLog.pumps.emplace_back(Clock::now(), mLog.Status());
-        return mReal->Pump();
+        mLog.pumps.push_back({Clock::now(), mLog.Status(), RunQueueWait()});
+        const bool going = mReal->Pump();
+        mLog.pumps.back().end = Clock::now();
+        mLog.pumps.back().waitedAtEnd = RunQueueWait();
+        return going;
     }
 
     PrintStatusDialog* Dialog() const {
@@ -376,12 +401,17 @@ TEST_F(PrintStatusRun, TheWindowIsDrawnFromTheStartAndMovesThroughTheLongestStep
         const long stillestAllowed = std::max<long>(kStillest, jobStillest.count() + 2000);
         EXPECT_LE(stillest.count(), stillestAllowed) << "the bar stood still that long";
         // The loop runs at least twice a second: the window repaints and Cancel answers.
-        // A busy machine may hold the program up now and then, never for long.
+        // A gap is the job's work from one pump's end to the next pump, without the time a
+        // busy machine left it waiting for a processor (the pump itself waits on the X
+        // server, which a busy machine slows too); it may be held up now and then, never
+        // for long.
         int gaps = 0, slow = 0;
         milliseconds longestGap{0};
         for (size_t i = 1; i < log.pumps.size(); ++i) {
-            if (log.pumps[i].first <= stepStart || log.pumps[i].first >= stepEnd) continue;
-            const auto gap = std::chrono::duration_cast<milliseconds>(log.pumps[i].first - log.pumps[i - 1].first);
+            if (log.pumps[i].at <= stepStart || log.pumps[i].at >= stepEnd) continue;
+            const PumpEvent& before = log.pumps[i - 1];
+            const auto gap = std::chrono::duration_cast<milliseconds>(log.pumps[i].at - before.end -
+                                                                      (log.pumps[i].waited - before.waitedAtEnd));
             ++gaps;
             slow += gap > milliseconds(500);
             longestGap = std::max(longestGap, gap);
@@ -425,7 +455,13 @@ TEST_F(PrintStatusRun, AbbrechenAtARandomMomentStopsTheJobAndLeavesNoFile) {
         ASSERT_NE(log.destroyed, Clock::time_point{}) << "the job did not end";
         const std::optional<Clock::time_point> clicked = watcher.Clicked();
         ASSERT_TRUE(clicked.has_value()) << "the job ended before the click";
-        EXPECT_LT(log.destroyed - *clicked, milliseconds(2000)) << "the job went on after Abbrechen";
+        // The program's own time from the click to the window's end, the time a busy machine
+        // left it waiting for a processor left out (as of the last pump before the click).
+        std::chrono::nanoseconds waitedAtClick{};
+        for (const PumpEvent& pump : log.pumps)
+            if (pump.at <= *clicked) waitedAtClick = pump.waited;
+        EXPECT_LT(log.destroyed - *clicked - (log.waitedAtEnd - waitedAtClick), milliseconds(2000))
+            << "the job went on after Abbrechen";
         EXPECT_EQ(FilesIn(run->Output()), printedBefore) << "a proof or a part of one is left";
         EXPECT_EQ(FilesIn(TempFolder()), tempBefore) << "a file of the job is left";
         EXPECT_TRUE(run->Hook().shown.empty()) << run->Hook().shown.front();

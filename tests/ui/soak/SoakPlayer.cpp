@@ -411,8 +411,9 @@ void Player::ActInLayer(Layer& layer, std::deque<Input>& queue) {
         return;
     }
     if (layer.closeTries > 0) {
-        // What the dialog's OK began (a load, a print) may hold it open for a while.
-        if (AppBusyFlag() != 0 || LongLoopFilter::Instance().Pumping()) return;
+        // What the dialog's OK began (a load, a print) may hold it open for a while; a
+        // command that was running before it opened waits for the dialog instead.
+        if (!layer.openedBusy && (AppBusyFlag() != 0 || LongLoopFilter::Instance().Pumping())) return;
         if (++layer.sinceClose < kCloseTicks) return;
         if (layer.closeTries >= kCloseTries) {
             Fault("the " + layer.name + " does not close on Escape (" + FocusText() + ")");
@@ -622,6 +623,7 @@ int Player::Enter(wxDialog* dialog) {
     layer.dialog = dialog;
     layer.name = "dialog \"" + title + "\"";
     layer.budget = int(Pick(10));
+    layer.openedBusy = AppBusyFlag() != 0 || LongLoopFilter::Instance().Pumping();
     mLayers.push_back(layer);
     Log("opened " + layer.name);
     return wxID_NONE;

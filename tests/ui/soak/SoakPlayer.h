@@ -91,6 +91,9 @@ private:
         std::filesystem::path pick;
         bool pathSet = false;
         int waited = 0;
+        // A long command was running when it opened (New holds one while its template
+        // chooser is open): that one ends only once the dialog is closed.
+        bool openedBusy = false;
     };
 
     static Input KeyInput(int key, int modifiers = 0);

@@ -69,7 +69,7 @@ Plan PlanFromEnvironment() {
 /// program runs beside the soak, which empties it at its start.
 void WriteRunFolder(const fs::path& root) {
     for (const char* folder :
-         {"Bilder", "Ablage", "Druckausgabe", "user", "temp", "home", "config", "cache", "data", "tmp", "setup"})
+         {"Bilder", "Ablage", "Druckausgabe", "user", "temp", "home", "config", "cache", "data", "setup"})
         fs::create_directories(root / folder);
     ScopedEnv setupTemp("VELLICOREX_TEMP_DIR", (root / "setup").string());
     ASSERT_TRUE(CreateTempFolder()) << TempFolder();
@@ -114,7 +114,6 @@ ChildRun RunSeed(unsigned seed, int steps, const fs::path& root) {
         "XDG_CONFIG_HOME=" + (root / "config").string(),
         "XDG_CACHE_HOME=" + (root / "cache").string(),
         "XDG_DATA_HOME=" + (root / "data").string(),
-        "TMPDIR=" + (root / "tmp").string(),
         // No print server: the file queue is the only printer.
         "CUPS_SERVER=" + (root / "no-cups.sock").string(),
         // No accessibility bus under Xvfb: its warning is not the program's.
