@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -44,6 +47,7 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
+#include "ui/printpane/CMainFormView.h"
 #include "ui/support/RunningProgramTest.h"
 
 namespace fs = std::filesystem;
@@ -64,6 +68,36 @@ wxPoint LayoutMiddle() {
 
 /// Turns the wheel under the pointer: X button 4 up, 5 down (below: X's names clash).
 void Wheel(unsigned button, int notches);
+/// Whether a window manager has announced itself on the display's root window.
+bool WindowManagerRunning();
+
+/// A window manager on the test's display while it lives, as a user's desktop has one:
+/// the keys then go to the window it made active, not to the one under the pointer.
+class WindowManager {
+public:
+    WindowManager() {
+        const std::string program = "openbox";
+        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>("--sm-disable"), nullptr};
+        if (posix_spawnp(&mPid, program.c_str(), nullptr, nullptr, argv, environ) != 0) mPid = -1;
+        for (int i = 0; mPid > 0 && i < 100 && !WindowManagerRunning(); ++i) Settle(5);
+        // Managing the main window takes it a moment more: its frame is put around it.
+        Settle(50);
+        Frame()->Raise();
+        Settle(50);
+    }
+    ~WindowManager() {
+        if (mPid <= 0) return;
+        kill(mPid, SIGTERM);
+        waitpid(mPid, nullptr, 0);
+        Settle(50);
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    bool Running() const { return mPid > 0 && WindowManagerRunning(); }
+
+private:
+    pid_t mPid = -1;
+};
 
 /// The main window in front with the layout view taking the keys: without a window
 /// manager the keys go where the pointer is.
@@ -400,6 +434,51 @@ TEST_F(KeyboardWalkWindow, TheOrganiserEndedWhileAButtonIsHeldLeavesNoGrab) {
     EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
 }
 
+// Page Down where the print-settings pane has the keys scrolls the pane, whose closed
+// section holds hidden controls, and leaves the toolkit nothing to complain of: on a bare
+// display and under a window manager.
+TEST_F(KeyboardWalkWindow, PageDownScrollsThePrintSettingsPaneAndLeavesTheToolkitQuiet) {
+    auto* pane = dynamic_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane());
+    ASSERT_NE(pane, nullptr);
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "under a window manager" : "on a bare display");
+        std::optional<WindowManager> manager;
+        if (managed) {
+            manager.emplace();
+            ASSERT_TRUE(manager->Running()) << "openbox does not run (scripts/setup installs it)";
+        }
+        pane->Scroll(0, 0);
+        Settle(20);
+        ASSERT_GT(pane->GetVirtualSize().y, pane->GetClientSize().y) << "the pane has to scroll";
+        ASSERT_FALSE(pane->PaneControl(vx::kPaneProfileCombo)->IsShown()) << "colour management is closed";
+        const int page = Frame()->LayoutWindow()->RightPane()->GetCurrentPage();
+        wxWindow* landscape = pane->PaneControl(vx::kPaneLandscape);
+        wxWindow* list = pane->PaneControl(vx::kPaneTemplateList);
+        const int landscapeTop = landscape->GetPosition().y;
+        const int listTop = list->GetPosition().y;
+
+        ToolkitComplaints complaints;
+        Script keys;
+        keys.Add("the pane's orientation button takes the keys", [&](wxUIActionSimulator& sim) {
+            sim.MouseMove(landscape->GetScreenRect().GetPosition() + landscape->GetSize() / 2);
+            landscape->SetFocus();
+        });
+        for (int i = 0; i < 3; ++i) keys.Key(WXK_PAGEDOWN);
+        ASSERT_TRUE(keys.Play()) << keys.Last();
+        vx::test::Shot(Frame(), std::string("uikeyboardwalk/4-pane-paged-down") + (managed ? "-managed" : "") + ".png");
+        EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
+
+        // The pane scrolled, its controls with it, and the layout stayed where it was.
+        const int scrolled = pane->GetViewStart().y;
+        EXPECT_GT(scrolled, 0) << "Page Down reached the pane";
+        EXPECT_EQ(landscape->GetPosition().y, landscapeTop - scrolled);
+        EXPECT_EQ(list->GetPosition().y, listTop - scrolled);
+        EXPECT_EQ(Frame()->LayoutWindow()->RightPane()->GetCurrentPage(), page);
+    }
+    pane->Scroll(0, 0);
+    FocusLayout();
+}
+
 // A walk through the menus and the template organiser, as a user's keys went, leaves a
 // program that still opens its menus and ends with Ctrl+Q. It ends the run: it comes last.
 TEST_F(KeyboardWalkWindow, AfterAWalkThroughTheOrganiserTheMenusOpenAndCtrlQEndsTheProgram) {
@@ -460,6 +539,22 @@ TEST_F(KeyboardWalkWindow, AfterAWalkThroughTheOrganiserTheMenusOpenAndCtrlQEnds
 #include <X11/extensions/XTest.h>
 
 namespace {
+
+bool WindowManagerRunning() {
+    static Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool set = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                                        &type, &format, &items, &after, &data) == Success &&
+                     items > 0;
+    if (data) XFree(data);
+    return set;
+}
 
 void Wheel(unsigned button, int notches) {
     static Display* display = XOpenDisplay(nullptr);
