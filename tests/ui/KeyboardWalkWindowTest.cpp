@@ -44,6 +44,7 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
+#include "ui/printpane/CMainFormView.h"
 #include "ui/support/RealInput.h"
 #include "ui/support/RunningProgramTest.h"
 
@@ -399,6 +400,55 @@ TEST_F(KeyboardWalkWindow, TheOrganiserEndedWhileAButtonIsHeldLeavesNoGrab) {
     EXPECT_EQ(Asserts(), std::vector<std::string>{});
     EXPECT_GE(menus.count, 1) << "Alt+D opens the file menu";
     EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
+}
+
+// Page Down where the print-settings pane has the keys scrolls the pane, whose closed
+// section holds hidden controls, and leaves the toolkit nothing to complain of: on a bare
+// display and under a window manager.
+TEST_F(KeyboardWalkWindow, PageDownScrollsThePrintSettingsPaneAndLeavesTheToolkitQuiet) {
+    auto* pane = dynamic_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane());
+    ASSERT_NE(pane, nullptr);
+    for (const bool managed : {false, true}) {
+        SCOPED_TRACE(managed ? "under a window manager" : "on a bare display");
+        std::optional<vx::test::WindowManager> manager;
+        if (managed) {
+            manager.emplace("openbox");
+            ASSERT_TRUE(manager->Running()) << "openbox does not run (scripts/setup installs it)";
+            // Managing the main window takes it a moment more: its frame is put around it.
+            Settle(50);
+            Frame()->Raise();
+            Settle(50);
+        }
+        pane->Scroll(0, 0);
+        Settle(20);
+        ASSERT_GT(pane->GetVirtualSize().y, pane->GetClientSize().y) << "the pane has to scroll";
+        ASSERT_FALSE(pane->PaneControl(vx::kPaneProfileCombo)->IsShown()) << "colour management is closed";
+        const int page = Frame()->LayoutWindow()->RightPane()->GetCurrentPage();
+        wxWindow* landscape = pane->PaneControl(vx::kPaneLandscape);
+        wxWindow* list = pane->PaneControl(vx::kPaneTemplateList);
+        const int landscapeTop = landscape->GetPosition().y;
+        const int listTop = list->GetPosition().y;
+
+        ToolkitComplaints complaints;
+        Script keys;
+        keys.Add("the pane's orientation button takes the keys", [&](wxUIActionSimulator& sim) {
+            sim.MouseMove(landscape->GetScreenRect().GetPosition() + landscape->GetSize() / 2);
+            landscape->SetFocus();
+        });
+        for (int i = 0; i < 3; ++i) keys.Key(WXK_PAGEDOWN);
+        ASSERT_TRUE(keys.Play()) << keys.Last();
+        vx::test::Shot(Frame(), std::string("uikeyboardwalk/4-pane-paged-down") + (managed ? "-managed" : "") + ".png");
+        EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
+
+        // The pane scrolled, its controls with it, and the layout stayed where it was.
+        const int scrolled = pane->GetViewStart().y;
+        EXPECT_GT(scrolled, 0) << "Page Down reached the pane";
+        EXPECT_EQ(landscape->GetPosition().y, landscapeTop - scrolled);
+        EXPECT_EQ(list->GetPosition().y, listTop - scrolled);
+        EXPECT_EQ(Frame()->LayoutWindow()->RightPane()->GetCurrentPage(), page);
+    }
+    pane->Scroll(0, 0);
+    FocusLayout();
 }
 
 // A walk through the menus and the template organiser, as a user's keys went, leaves a

@@ -227,13 +227,26 @@ void CMainFormView::ArrangeSections() {
     metrics.clientHeight = GetClientSize().y;
     metrics.edgeWidth = std::max(0, wxSystemSettings::GetMetric(wxSYS_EDGE_X, this));
     metrics.scrollBarHeight = std::max(0, wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this));
-    const vx::PaneArrangement a = vx::ArrangeSections(mCaptured, expanded, metrics);
-    const wxPoint origin = CalcScrolledPosition(wxPoint(0, 0));
-    for (int i = 0; i < vx::kPaneControlCount; ++i) {
-        mControls[i]->Move(origin.x + a.places[i].x, origin.y + a.places[i].y);
-        mControls[i]->Show(a.places[i].visible);
-    }
-    SetVirtualSize(a.scrollWidth, a.scrollHeight);
+    mArranged = vx::ArrangeSections(mCaptured, expanded, metrics);
+    mOrigin = CalcScrolledPosition(wxPoint(0, 0));
+    PlaceControls();
+    for (int i = 0; i < vx::kPaneControlCount; ++i) mControls[i]->Show(mArranged.places[i].visible);
+    SetVirtualSize(mArranged.scrollWidth, mArranged.scrollHeight);
+    Refresh();
+}
+
+void CMainFormView::PlaceControls() {
+    for (int i = 0; i < vx::kPaneControlCount; ++i)
+        mControls[i]->Move(mOrigin.x + mArranged.places[i].x, mOrigin.y + mArranged.places[i].y);
+}
+
+void CMainFormView::ScrollWindow(int dx, int dy, const wxRect*) {
+    // The toolkit's scroll moves the closed sections' hidden controls as well, and
+    // complains of every one: the pane moves its controls itself. (The scroll position
+    // may change only after this call: the step is what counts.)
+    if (dx == 0 && dy == 0) return;
+    mOrigin += wxPoint(dx, dy);
+    PlaceControls();
     Refresh();
 }
 

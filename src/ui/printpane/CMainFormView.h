@@ -63,6 +63,8 @@ public:
     void RefreshControls(bool keepUnit);
     void FillTemplateSettingsList();
     void ArrangeSections();
+    /// Scrolls by placing the controls anew at the scrolled origin.
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
     /// Refills the printer-profile list: the recommended profile, the printer default,
     /// then the RGB printer and monitor profiles.
     void FillPrinterProfileCombo();
@@ -92,6 +94,8 @@ private:
     void UpdateViews(int hint);
     void UpdateToolBarPicture();
     void EnableMoreButtons();
+    /// Moves every control to its place of the last arrangement from the scrolled origin.
+    void PlaceControls();
 
     vx::CPrinterManager* mManager;
     std::unique_ptr<vx::PrintSettingsPaneController> mController;
@@ -101,6 +105,8 @@ private:
     std::array<wxWindow*, vx::kPaneControlCount> mControls{};
     std::array<vx::PaneRect, vx::kPaneControlCount> mCaptured{};
     std::array<CSectionButton*, 3> mSections{};
+    vx::PaneArrangement mArranged;
+    wxPoint mOrigin;  // where the pane's top-left corner lies, scrolled
     wxChoice* mPrinter = nullptr;
     wxChoice* mSource = nullptr;
     wxChoice* mPaper = nullptr;

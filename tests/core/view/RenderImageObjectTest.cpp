@@ -202,38 +202,49 @@ TEST_F(RenderImageObjectTest, PrintedPictureIsDrawnInStripsThatMatchOneDraw) {
         void SetValue(int) override {}
         bool IsCancelled() override { return false; }
         void KeepAlive() override { ++alive; }
-    } progress;
-    ProgressPort* previous = SetProgressPort(&progress);
-    const auto shade = [](int x, int y) {
-        return uint32_t(x * 6) << 16 | uint32_t(y * 4) << 8 | uint32_t((x + y) * 2);
     };
-    auto item = Item({7, 3, 157, 1303}, 37, 53, shade);
-    item->SetImageOption(1);
-    pass.printing = true;
-    geometry.band = {0, 0, 180, 1400};
-    gfx::ImageSurface printed(180, 1400);
-    gfx::Canvas onPrinted(printed.Native(), gfx::kScreenPixelsPerInch);
-    onPrinted.Clear({1, 1, 1, 1});
-    RenderImageObject(pass, *item, onPrinted, geometry, nullptr, kRenderPicture);
-    SetProgressPort(previous);
-    EXPECT_FALSE(pass.failed);
-    EXPECT_GE(progress.alive, 3) << "1300 rows are three strips";
+    struct Case {
+        const char* name;
+        LayoutRect rect;
+    };
+    // The second reaches far past the band: it is cut to the band before it is drawn.
+    for (const Case& c : {Case{"inside the band", {7, 3, 157, 1303}}, Case{"far out", {7, -30000, 157, 10000}}}) {
+        SCOPED_TRACE(c.name);
+        CountingProgress progress;
+        ProgressPort* previous = SetProgressPort(&progress);
+        const auto shade = [](int x, int y) {
+            return uint32_t(x * 6) << 16 | uint32_t(y * 4) << 8 | uint32_t((x + y) * 2);
+        };
+        auto item = Item(c.rect, 37, 53, shade);
+        item->SetImageOption(1);
+        pass.printing = true;
+        pass.failed = false;
+        geometry.band = {0, 0, 180, 1400};
+        gfx::ImageSurface printed(180, 1400);
+        gfx::Canvas onPrinted(printed.Native(), gfx::kScreenPixelsPerInch);
+        onPrinted.Clear({1, 1, 1, 1});
+        RenderImageObject(pass, *item, onPrinted, geometry, nullptr, kRenderPicture);
+        SetProgressPort(previous);
+        EXPECT_FALSE(pass.failed);
+        EXPECT_GE(progress.alive, 3) << "1300 rows and more are three strips at least";
 
-    gfx::ImageSurface whole(180, 1400);
-    gfx::Canvas onWhole(whole.Native(), gfx::kScreenPixelsPerInch);
-    onWhole.Clear({1, 1, 1, 1});
-    {
-        CImageBitmapLock lock(*item, TempBuffer::kMapReadOnly);
-        onWhole.ClipRect({0, 0, 180, 1400});
-        ASSERT_NE(DrawItemBitmapClipped(onWhole, {7, 3, 157, 1303}, {0, 0, 37, 53}, *item, gfx::Filter::Good), 0);
+        gfx::ImageSurface whole(180, 1400);
+        gfx::Canvas onWhole(whole.Native(), gfx::kScreenPixelsPerInch);
+        onWhole.Clear({1, 1, 1, 1});
+        {
+            CImageBitmapLock lock(*item, TempBuffer::kMapReadOnly);
+            onWhole.ClipRect({0, 0, 180, 1400});
+            const PixelRect picture{c.rect.left, c.rect.top, c.rect.right, c.rect.bottom};
+            ASSERT_NE(DrawItemBitmapClipped(onWhole, picture, {0, 0, 37, 53}, *item, gfx::Filter::Good), 0);
+        }
+        // Not a level off anywhere: a print is compared with its proof pixel for pixel.
+        int differing = 0;
+        for (int y = 0; y < 1400; ++y)
+            for (int x = 0; x < 180; ++x)
+                differing += (printed.Pixel(x, y) & 0xFFFFFF) != (whole.Pixel(x, y) & 0xFFFFFF);
+        EXPECT_EQ(differing, 0);
+        EXPECT_NE(printed.Pixel(80, 700) & 0xFFFFFF, kWhite) << "the picture is drawn";
     }
-    // Not a level off anywhere: a print is compared with its proof pixel for pixel.
-    int differing = 0;
-    for (int y = 0; y < 1400; ++y)
-        for (int x = 0; x < 180; ++x) differing += (printed.Pixel(x, y) & 0xFFFFFF) != (whole.Pixel(x, y) & 0xFFFFFF);
-    EXPECT_EQ(differing, 0);
-    EXPECT_EQ(printed.Pixel(80, 700) & 0xFFFFFF, whole.Pixel(80, 700) & 0xFFFFFF);
-    EXPECT_NE(printed.Pixel(80, 700) & 0xFFFFFF, kWhite) << "the picture is drawn";
 }
 
 TEST_F(RenderImageObjectTest, FrameBandGreyOnScreenInMonochromeColouredOnPaper) {

@@ -22,6 +22,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/PrintStatusDialog.h"
 #include "ui/document/GPDocument.h"
+#include "ui/printpane/CMainFormView.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
@@ -51,6 +52,9 @@ constexpr int kCloseTries = 4;
 // Ticks before a probe gives up on the menu, and on a program that stays busy.
 constexpr int kMenuTicks = 80;
 constexpr int kBusyTicks = 120000 / kTickMilliseconds;
+// The seed whose play begins with Page Down over the print-settings pane, which scrolls
+// the pane while its closed section holds hidden controls; the other seeds play as ever.
+constexpr unsigned kPageDownSeed = 4;
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
@@ -300,10 +304,19 @@ void Player::Act(size_t level) {
         Finish();
         return;
     }
-    if ((mStep + 1) % kProbeEvery == 0)
+    if (mStep == 0 && mOptions.seed == kPageDownSeed)
+        PlanPageDownOnThePane(queue);
+    else if ((mStep + 1) % kProbeEvery == 0)
         PlanProbe(queue);
     else
         PlanMain(queue);
+}
+
+void Player::PlanPageDownOnThePane(std::deque<Input>& queue) {
+    BeginStep("Page Down three times on the print-settings pane, Page Up once");
+    queue.push_back(Plain(Input::FocusMain));
+    queue.push_back(Plain(Input::FocusPane));
+    for (int key : {WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEDOWN, WXK_PAGEUP}) queue.push_back(KeyInput(key));
 }
 
 void Player::PlanProbe(std::deque<Input>& queue) {
@@ -526,6 +539,20 @@ bool Player::Perform(Input& input) {
             }
             if (frame) FocusWindow(frame);
             return true;
+        case Input::FocusPane: {
+            // Where the pointer is, the keys go on a display without a window manager.
+            auto* pane = frame && frame->LayoutWindow()
+                             ? dynamic_cast<CMainFormView*>(frame->LayoutWindow()->LeftPane())
+                             : nullptr;
+            wxWindow* button = pane ? pane->PaneControl(kPaneLandscape) : nullptr;
+            if (!button || !button->IsShownOnScreen()) {
+                Log("the pane's orientation button is not shown");
+                return true;
+            }
+            wxUIActionSimulator().MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+            button->SetFocus();
+            return true;
+        }
         case Input::MarkMenus:
             mMarkOpens = mMenuOpens;
             return true;

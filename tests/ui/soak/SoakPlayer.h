@@ -64,6 +64,7 @@ private:
             Drag,       // left button from at to to
             Command,    // a main-menu command by its id, as the menu bar sends it
             FocusMain,  // raises the main window, as a click on its title would
+            FocusPane,  // gives the print-settings pane's orientation button the keys
             MarkMenus,  // remembers how many menus have opened and closed
             ExpectOpen,   // a menu opened since the mark
             ExpectClosed  // every menu that opened has closed
@@ -105,6 +106,7 @@ private:
     bool ReadyToPlay();
     void PlanMain(std::deque<Input>& queue);
     void PlanProbe(std::deque<Input>& queue);
+    void PlanPageDownOnThePane(std::deque<Input>& queue);
     void ActInLayer(Layer& layer, std::deque<Input>& queue);
     void PlanDialogInput(Layer& layer, std::deque<Input>& queue);
     void DriveFileDialog(Layer& layer);
