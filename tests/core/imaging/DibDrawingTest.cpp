@@ -123,7 +123,7 @@ TEST(PackedDibHeader, FindsThePixelsBehindHeaderTableAndProfile) {
 
 // Bitmap files of other writers less their 14-byte file header: a version-5 header
 // holds the profile's offset at byte 112 and its size at 116, and the profile lies
-// before or behind the pixels.
+// before or behind the pixels (the bitmap reader's tests read their pixels).
 TEST(PackedDibHeader, FindsThePixelsOfOtherWritersProfiles) {
     struct Case {
         const char* file;
@@ -141,16 +141,6 @@ TEST(PackedDibHeader, FindsThePixelsOfOtherWritersProfiles) {
         EXPECT_EQ(header->profileOffset, c.profileOffset);
         EXPECT_EQ(header->profileBytes, c.profileBytes);
         EXPECT_EQ(header->PixelOffset(), c.pixelOffset);
-        const std::optional<DecodedDib> decoded = DecodePackedDib(dib.data(), dib.size());
-        ASSERT_TRUE(decoded);
-        ASSERT_EQ(decoded->width, 7);
-        ASSERT_EQ(decoded->height, 5);
-        for (auto [x, y] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{6, 4}}) {
-            const uint8_t* p = &decoded->pixels[(size_t(y) * 7 + size_t(x)) * 4];
-            const bool blue = x == 0 && y == 0;
-            EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), (std::vector<int>{blue ? 255 : 0, 0, blue ? 0 : 255}))
-                << x << "," << y;
-        }
     }
 }
 
