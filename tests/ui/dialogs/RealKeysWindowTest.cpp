@@ -282,6 +282,8 @@ TEST_F(RealKeysWindow, TheLabelsCombinationListTakesEnterAndEscapeItself) {
         WaitUntil([&] { return list->GetSelection() == 2; }, std::chrono::seconds(2));
         EXPECT_EQ(list->GetSelection(), 2) << "the grey entry is not taken";
 
+        // The list takes the next click once its put-back has been told to the dialog.
+        Settle(20);
         ASSERT_TRUE(OpenList(list));
         PressKey(WXK_DOWN);
         PressKey(WXK_ESCAPE);
