@@ -99,6 +99,8 @@ void CTemplateOrganizeDlg::Build() {
 
     mTree->RegisterDropTarget(mList, this);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) { OnCharHook(e); });
+    // The title bar's close box, or any close request, closes at once as "Schließen" does.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseNow(); });
     mView->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         FitComboDropDownWidth(mView);
         event.Skip();
@@ -172,9 +174,29 @@ void CTemplateOrganizeDlg::UserCategoryRenamed(const std::string&, const std::st
 void CTemplateOrganizeDlg::OnCharHook(wxKeyEvent& event) {
     // An open in-place edit takes Escape and Return before the dialog would close.
     const int key = event.GetKeyCode();
-    if (key == WXK_ESCAPE && (mList->CancelLabelEdit() || mTree->CancelLabelEdit())) return;
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && mTree->EndLabelEditNow()) return;
+    if (key == WXK_ESCAPE) {
+        if (!mList->CancelLabelEdit() && !mTree->CancelLabelEdit()) CloseNow();
+        return;
+    }
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && (mList->EndLabelEditNow() || mTree->EndLabelEditNow())) return;
+    if (key == WXK_F2 && !event.HasAnyModifiers() && !mList->GetEditControl() && !mTree->GetEditControl() &&
+        (mList->EditFocusedLabel() || mTree->EditSelectedLabel()))
+        return;
     event.Skip();
+}
+
+void CTemplateOrganizeDlg::CloseNow() {
+    // Closing drops a name being typed, as Escape does; the files stay as they are.
+    mList->CancelLabelEdit();
+    mTree->CancelLabelEdit();
+    if (IsModal()) EndModal(wxID_OK);
+    else Hide();
+}
+
+void CTemplateOrganizeDlg::KeepFocusUsable(wxWindow* fallback) {
+    // A button greyed under the focus would leave the keys nowhere, Escape included.
+    const wxWindow* focus = FindFocus();
+    if (!focus || !focus->IsEnabled()) fallback->SetFocus();
 }
 
 void CTemplateOrganizeDlg::OnTreeExpansion(wxTreeEvent& event) {
@@ -196,6 +218,7 @@ void CTemplateOrganizeDlg::OnAddCategory() {
     ShowStatus(mModel.AddCategory(dialog.GetCategoryName()));
     SyncTree();
     SyncList();
+    KeepFocusUsable(mTree);
 }
 
 void CTemplateOrganizeDlg::OnDeleteCategory() {
@@ -206,6 +229,7 @@ void CTemplateOrganizeDlg::OnDeleteCategory() {
     ShowStatus(mModel.DeleteSelectedCategory());
     SyncTree();
     SyncList();
+    KeepFocusUsable(mTree);
 }
 
 void CTemplateOrganizeDlg::OnDeleteTemplate() {
@@ -218,6 +242,7 @@ void CTemplateOrganizeDlg::OnDeleteTemplate() {
     ShowStatus(deleted);
     if (deleted) mList->SetThumbnails(mModel.Thumbnails());
     SyncList();
+    KeepFocusUsable(mList);
 }
 
 bool WxSettingsDialogs::RunOrganizeTemplates() {
