@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 
 #include "core/imaging/JpegFixtures.h"
@@ -40,6 +42,7 @@
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
 #include "ui/support/RealKeys.h"
+#include "ui/support/SecondStart.h"
 #include "ui/support/RunningProgramTest.h"
 #include "ui/view/CImageInfoWnd.h"
 #include "ui/view/FrameToolWindows.h"
@@ -193,6 +196,13 @@ void ChooseView(CTemplateOrganizeDlg& dialog, int view) {
     Settle(5);
 }
 
+/// The control inside window that the keys go to, null for none.
+wxWindow* KeyControl(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren())
+        if (TakesKeys(child)) return KeyControl(child) ? KeyControl(child) : child;
+    return nullptr;
+}
+
 bool Editing(CTemplateOrganizeDlg& dialog) {
     return dialog.List()->GetEditControl() != nullptr || dialog.Tree()->GetEditControl() != nullptr;
 }
@@ -283,10 +293,13 @@ TEST_F(UserInput, OrganizerClosesAtOnceAndOnlyWhenAsked) {
     ASSERT_FALSE(before.empty());
     // Tab walks the controls and leaves the organiser open; Escape then closes it.
     WithOrganizer([&](CTemplateOrganizeDlg& dialog) {
-        const wxWindow* first = wxWindow::FindFocus();
-        for (int i = 0; i < 3; ++i) PressKey(XK_Tab);
-        Settle(5);
-        EXPECT_NE(wxWindow::FindFocus(), first) << "Tab moved the focus";
+        ClickTreeItem(dialog, LoadString(IDS_TREE_ROOT_MY_TEMPLATE), -1);
+        WaitFor([&] { return KeyControl(&dialog) != nullptr; });
+        for (int i = 0; i < 3; ++i) {
+            const wxWindow* before = KeyControl(&dialog);
+            PressKey(XK_Tab);
+            EXPECT_TRUE(WaitFor([&] { return KeyControl(&dialog) != before; }, 1000)) << "Tab " << i;
+        }
         EXPECT_TRUE(dialog.IsModal());
         PressKey(XK_Escape);
         EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
@@ -365,12 +378,15 @@ TEST_F(UserInput, CropDialogTakesTypedSizesWithEnterAndNothingWithEscape) {
                 auto* height = dynamic_cast<wxTextCtrl*>(crop->FindWindow(CCropDlg::kIdHeight));
                 ASSERT_NE(width, nullptr);
                 ASSERT_NE(height, nullptr);
+                // "Zuschneiden" first: the fields take sizes only then.
+                ClickAt(ScreenCentre(crop->FindWindow(CCropDlg::kIdModeCrop)));
+                ASSERT_TRUE(WaitFor([&] { return width->IsEnabled(); })) << "cropping on";
                 ClickAt(ScreenCentre(width));
-                ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == width; })) << "the click focuses the field";
+                ASSERT_TRUE(WaitFor([&] { return TakesKeys(width); })) << "the click focuses the field";
                 PressKey(XK_Tab);
-                EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == height; })) << "Tab goes on to the height";
+                EXPECT_TRUE(WaitFor([&] { return TakesKeys(height); })) << "Tab goes on to the height";
                 PressKey(XK_Tab, kShift);
-                EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == width; })) << "Shift+Tab comes back";
+                EXPECT_TRUE(WaitFor([&] { return TakesKeys(width); })) << "Shift+Tab comes back";
                 EXPECT_TRUE(crop->IsModal());
                 if (!c.width.empty()) {
                     PressKey('a', kControl);
@@ -440,22 +456,78 @@ TEST_F(UserInput, InformationWindowStaysAboveAndShowsTheChosenPicture) {
     Shot(info, "userinput/" + Under() + "/info-opened-on-a-picture.png");
 }
 
-/// A list row's colour where no text lies: a few pixels in from the rows' right edge.
-wxColour RowColour(wxListCtrl* list, long row) {
-    wxRect rect;
-    if (!list->GetItemRect(row, rect)) return wxColour();
-    const wxPoint at = list->ClientToScreen(wxPoint(list->GetClientSize().x - 6, rect.y + rect.height / 2));
-    const wxImage shot = ScreenShot(wxRect(at, wxSize(1, 1)));
-    return wxColour(shot.GetRed(0, 0), shot.GetGreen(0, 0), shot.GetBlue(0, 0));
+
+/// The image information window of a real restart with it on, watched from outside:
+/// above the main window once the start is over and after a click into the layout.
+TEST_F(UserInput, InformationWindowOfARestartStaysAboveTheMainWindow) {
+    const fs::path root = run->Root() / "restart";
+    fs::create_directories(root / "user");
+    fs::create_directories(root / "temp");
+    fs::create_directories(root / "home");
+    std::ofstream(root / "user" / "VellicorEX_Preferences.ini", std::ios::binary)
+        << "User\r\n\tdefault\r\n\tinfoShow:true\r\n\tinfoOrigin:760,300\r\n\tdone\r\n";
+    const pid_t pid = SpawnProgram(VX_PROGRAM, {}, root,
+                                   {"VELLICOREX_USER_DIR=" + (root / "user").string(),
+                                    "VELLICOREX_TEMP_DIR=" + (root / "temp").string(), "HOME=" + (root / "home").string(),
+                                    "TMPDIR=" + (root / "temp").string(), "XDG_CONFIG_HOME=" + (root / "home").string()});
+    ASSERT_GT(pid, 0);
+    const auto find = [](const std::string& prefix) {
+        for (unsigned long w : ClientStacking())
+            if (WindowTitle(w).rfind(prefix, 0) == 0) return w;
+        return 0ul;
+    };
+    const auto place = [](unsigned long window) {
+        const std::vector<unsigned long> order = ClientStacking();
+        return int(std::find(order.begin(), order.end(), window) - order.begin());
+    };
+    // The start asks for a template first; its default is taken.
+    const auto titles = [] {
+        std::string all;
+        for (unsigned long w : ClientStacking()) all += "\"" + WindowTitle(w) + "\" ";
+        return all;
+    };
+    // When the start asks for a template first, its default is taken.
+    ASSERT_TRUE(WaitFor([&] { return find("TEVRA Vellicor EX - ") != 0 || find("Vorlage") != 0; }, 20000))
+        << titles();
+    if (const unsigned long chooser = find("Vorlage")) {
+        PointerTo(WindowRect(chooser).GetPosition() + wxPoint(40, 40));
+        PressKey(XK_Return);
+    }
+    ASSERT_TRUE(WaitFor([&] { return find("TEVRA Vellicor EX - ") != 0; }, 10000)) << "a layout opened: " << titles();
+    ASSERT_TRUE(WaitFor([&] { return find("Bildinformation") != 0; }, 10000)) << titles();
+    Settle(40);
+    const unsigned long frame = find("TEVRA Vellicor EX"), info = find("Bildinformation");
+    EXPECT_GT(place(info), place(frame)) << "after the start";
+    const wxRect frameRect = WindowRect(frame);
+    ClickAt(frameRect.GetBottomRight() - wxPoint(80, 80));
+    Settle(40);
+    EXPECT_GT(place(info), place(frame)) << "after a click into the layout";
+    Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/restart-after-click.png");
+    kill(pid, SIGTERM);
+    WaitServing(pid, 10);
 }
+
+/// A list row's colour where no text lies: in the margin a cell keeps free at the right
+/// end of the last column.
+std::string RowColour(wxListCtrl* list, long row) {
+    wxRect rect;
+    if (!list->GetItemRect(row, rect)) return "no row";
+    int right = rect.x;
+    for (int c = 0; c < list->GetColumnCount(); ++c) right += list->GetColumnWidth(c);
+    const wxPoint at = list->ClientToScreen(wxPoint(right - 3, rect.y + rect.height / 2));
+    const wxImage shot = ScreenShot(wxRect(at, wxSize(1, 1)));
+    return wxColour(shot.GetRed(0, 0), shot.GetGreen(0, 0), shot.GetBlue(0, 0)).GetAsString(wxC2S_CSS_SYNTAX).utf8_string();
+}
+
+std::string Css(const wxColour& colour) { return colour.GetAsString(wxC2S_CSS_SYNTAX).utf8_string(); }
 
 /// The owner-drawn lists: grey and white rows, the selection across the whole row; an
 /// unfocused list shows its selection only where it always shows it (the print-settings
 /// pane's "Vorlageneinstellungen").
 TEST_F(UserInput, OwnerDrawnListsStripeAndShowTheSelectionAsTheirKindAsks) {
-    const wxColour grey(224, 224, 224);
-    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    const std::string grey = Css(wxColour(224, 224, 224));
+    const std::string window = Css(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    const std::string highlight = Css(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
     CMainFrame* frame = CMainFrame::Get();
     auto* pane = dynamic_cast<CMainFormView*>(frame->LayoutWindow()->LeftPane());
     ASSERT_NE(pane, nullptr);
@@ -471,7 +543,10 @@ TEST_F(UserInput, OwnerDrawnListsStripeAndShowTheSelectionAsTheirKindAsks) {
         {"template settings", pane->TemplateList(), true},
         {"image information", info->List(), false},
     };
-    LayoutPane* view = frame->LayoutWindow()->RightPane();
+    // Beside the pane, where it covers nothing the test looks at.
+    info->Move(wxPoint(wxGetDisplaySize().x - info->GetSize().x, 0));
+    // A click elsewhere that leaves the layout's choice as it is.
+    const wxPoint elsewhere = ScreenCentre(frame->GetStatusBar());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(dynamic_cast<COwnerDrawListCtrl*>(c.list), nullptr) << "an owner-drawn list";
@@ -487,11 +562,15 @@ TEST_F(UserInput, OwnerDrawnListsStripeAndShowTheSelectionAsTheirKindAsks) {
         Settle(10);
         EXPECT_EQ(RowColour(c.list, 2), highlight) << "focused: the selection across the row";
         Shot(c.list, "userinput/" + Under() + "/list-" + std::string(c.name) + "-focused.png");
-        ClickAt(view->GetScreenRect().GetBottomLeft() + wxPoint(40, -40));
-        WaitFor([&] { return wxWindow::FindFocus() != c.list && !c.list->IsDescendant(wxWindow::FindFocus()); });
+        ClickAt(elsewhere);
+        WaitFor([&] { return !TakesKeys(c.list); });
         Settle(10);
         ASSERT_NE(c.list->GetItemState(2, wxLIST_STATE_SELECTED), 0) << "still selected";
-        EXPECT_EQ(RowColour(c.list, 2), c.showsSelectionAlways ? highlight : grey) << "unfocused";
+        // Without a window manager a click moves no keyboard focus between windows: the
+        // information window's list keeps it.
+        if (c.showsSelectionAlways || WindowManagerRuns()) {
+            EXPECT_EQ(RowColour(c.list, 2), c.showsSelectionAlways ? highlight : grey) << "unfocused";
+        }
         Shot(c.list, "userinput/" + Under() + "/list-" + std::string(c.name) + "-unfocused.png");
     }
 }

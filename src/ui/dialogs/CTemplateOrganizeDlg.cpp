@@ -194,9 +194,13 @@ void CTemplateOrganizeDlg::CloseNow() {
 }
 
 void CTemplateOrganizeDlg::KeepFocusUsable(wxWindow* fallback) {
-    // A button greyed under the focus would leave the keys nowhere, Escape included.
-    const wxWindow* focus = FindFocus();
-    if (!focus || !focus->IsEnabled()) fallback->SetFocus();
+    // A button greyed under the focus would leave the keys nowhere, Escape included;
+    // the toolkit lets the focus go once it has greyed the button.
+    CallAfter([this, fallback] {
+        const wxWindow* focus = FindFocus();
+        if (!focus || !focus->IsEnabled() || wxGetTopLevelParent(const_cast<wxWindow*>(focus)) != this)
+            fallback->SetFocus();
+    });
 }
 
 void CTemplateOrganizeDlg::OnTreeExpansion(wxTreeEvent& event) {
@@ -213,6 +217,8 @@ void CTemplateOrganizeDlg::OnListSelected(wxListEvent& event) {
 
 void CTemplateOrganizeDlg::OnAddCategory() {
     if (!mModel.AddCategoryEnabled()) return;
+    // The keys stay with the tree the button acts on, whether or not it greys afterwards.
+    mTree->SetFocus();
     CAddCategoryDlg dialog(this, UserCategoryList());
     if (dialog.ShowModal() != wxID_OK) return;
     ShowStatus(mModel.AddCategory(dialog.GetCategoryName()));
@@ -224,6 +230,7 @@ void CTemplateOrganizeDlg::OnAddCategory() {
 void CTemplateOrganizeDlg::OnDeleteCategory() {
     const std::string name = mModel.SelectedUserCategory();
     if (name.empty() || !mModel.DeleteCategoryEnabled()) return;
+    mTree->SetFocus();
     CDeleteCategoryDlg dialog(this, name);
     if (dialog.ShowModal() != wxID_OK) return;
     ShowStatus(mModel.DeleteSelectedCategory());
@@ -234,6 +241,7 @@ void CTemplateOrganizeDlg::OnDeleteCategory() {
 
 void CTemplateOrganizeDlg::OnDeleteTemplate() {
     if (!mModel.DeleteTemplateEnabled()) return;
+    mList->SetFocus();
     // The open layout's template is refused before anything is asked.
     if (Status refused = mModel.CanDeleteSelectedTemplate(); !refused) return ShowStatus(refused);
     CDeleteTemplateDlg dialog(this, TemplateFileNamePart(mModel.CurrentRecord().Path));

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include <wx/app.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include "Screen.h"
@@ -145,6 +146,14 @@ void ClickAt(wxPoint screen, int button) {
     Flush();
 }
 
+bool TakesKeys(wxWindow* control) {
+    wxWindow* top = control ? wxGetTopLevelParent(control) : nullptr;
+    auto* widget = control ? static_cast<GtkWidget*>(control->GetHandle()) : nullptr;
+    if (!top || !widget) return false;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+    return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
+}
+
 bool WindowManagerRuns() {
     Display* d = Input();
     if (!d) return false;
@@ -160,6 +169,32 @@ bool WindowManagerRuns() {
         XFree(data);
     }
     return runs;
+}
+
+std::string WindowTitle(unsigned long window) {
+    Display* d = Input();
+    std::string title;
+    if (!d || !window) return title;
+    XTextProperty text{};
+    if (XGetTextProperty(d, window, &text, AtomOf("_NET_WM_NAME")) && text.value) {
+        title.assign(reinterpret_cast<const char*>(text.value), text.nitems);
+        XFree(text.value);
+    } else if (char* name = nullptr; XFetchName(d, window, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
+wxRect WindowRect(unsigned long window) {
+    Display* d = Input();
+    XWindowAttributes a{};
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (!d || !window || !XGetWindowAttributes(d, window, &a) ||
+        !XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+        return {};
+    return {x, y, a.width, a.height};
 }
 
 unsigned long XWindowOf(wxWindow* window) {

@@ -24,6 +24,10 @@ void ClickAt(wxPoint screen, int button = 1);
 /// Moves the pointer to a screen point.
 void PointerTo(wxPoint screen);
 
+/// Whether the keys that reach control's top-level window go to control: the toolkit's
+/// focus inside that window, whichever window of the screen is active.
+bool TakesKeys(wxWindow* control);
+
 /// Whether a window manager runs on the display (it announces itself on the root).
 bool WindowManagerRuns();
 /// Asks for window's close as the title bar's close box does: through the window
@@ -32,6 +36,10 @@ void RequestClose(wxWindow* window);
 /// The top-level windows of the program from bottom to top as the screen stacks them
 /// (the window manager's own list when one runs); each as its X window id.
 std::vector<unsigned long> ClientStacking();
+/// The title of a top-level window of the screen by its X window id.
+std::string WindowTitle(unsigned long window);
+/// Where a top-level window of the screen lies, in screen pixels.
+wxRect WindowRect(unsigned long window);
 /// The X window id of a top-level window (0 while it is not realised).
 unsigned long XWindowOf(wxWindow* window);
 
