@@ -434,10 +434,28 @@ TEST_F(UserInput, InformationWindowStaysAboveAndShowsTheChosenPicture) {
 
     // A click into the layout, away from the information window.
     LayoutPane* pane = frame->LayoutWindow()->RightPane();
-    ClickAt(pane->GetScreenRect().GetBottomLeft() + wxPoint(40, -40));
+    const wxPoint intoLayout = pane->GetScreenRect().GetBottomLeft() + wxPoint(40, -40);
+    ClickAt(intoLayout);
     Settle(20);
     EXPECT_GT(StackPlace(info), StackPlace(frame)) << "after a click into the layout";
     Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/info-after-click.png");
+
+    // As at a start with the window on: the window manager meets the information window
+    // before the main window is on the screen.
+    frame->Hide();
+    Settle(20);
+    MenuCommand(FrameToolWindows::kToggleImageInfo);
+    MenuCommand(FrameToolWindows::kToggleImageInfo);
+    info = Tools()->InfoWindow();
+    ASSERT_NE(info, nullptr);
+    Settle(20);
+    frame->Show();
+    ASSERT_TRUE(WaitFor([&] { return StackPlace(frame) >= 0; }));
+    Settle(20);
+    ClickAt(intoLayout);
+    Settle(20);
+    EXPECT_GT(StackPlace(info), StackPlace(frame)) << "shown before the main window, after a click into the layout";
+    Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/info-shown-first-after-click.png");
 
     // Opened again with the picture chosen.
     if (layout->GetFirstItem() == nullptr) {
