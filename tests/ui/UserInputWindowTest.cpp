@@ -489,9 +489,10 @@ TEST_F(UserInput, InformationWindowOfARestartStaysAboveTheMainWindow) {
                                     "VELLICOREX_TEMP_DIR=" + (root / "temp").string(), "HOME=" + (root / "home").string(),
                                     "TMPDIR=" + (root / "temp").string(), "XDG_CONFIG_HOME=" + (root / "home").string()});
     ASSERT_GT(pid, 0);
-    const auto find = [](const std::string& prefix) {
+    // Its windows, not those of the program running in this process.
+    const auto find = [pid](const std::string& prefix) {
         for (unsigned long w : ClientStacking())
-            if (WindowTitle(w).rfind(prefix, 0) == 0) return w;
+            if (WindowProcess(w) == pid && WindowTitle(w).rfind(prefix, 0) == 0) return w;
         return 0ul;
     };
     const auto place = [](unsigned long window) {
@@ -505,8 +506,9 @@ TEST_F(UserInput, InformationWindowOfARestartStaysAboveTheMainWindow) {
         return all;
     };
     // When the start asks for a template first, its default is taken.
-    ASSERT_TRUE(WaitFor([&] { return find("TEVRA Vellicor EX - ") != 0 || find("Vorlage") != 0; }, 20000))
+    ASSERT_TRUE(WaitFor([&] { return find("TEVRA Vellicor EX - ") != 0 || find("Vorlage") != 0; }, 30000))
         << titles();
+    Settle(20);
     if (const unsigned long chooser = find("Vorlage")) {
         PointerTo(WindowRect(chooser).GetPosition() + wxPoint(40, 40));
         PressKey(XK_Return);

@@ -186,6 +186,23 @@ std::string WindowTitle(unsigned long window) {
     return title;
 }
 
+long WindowProcess(unsigned long window) {
+    Display* d = Input();
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (d && window &&
+        XGetWindowProperty(d, window, AtomOf("_NET_WM_PID"), 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        data) {
+        if (count == 1) pid = *reinterpret_cast<const long*>(data);
+        XFree(data);
+    }
+    return pid;
+}
+
 wxRect WindowRect(unsigned long window) {
     Display* d = Input();
     XWindowAttributes a{};

@@ -38,6 +38,8 @@ void RequestClose(wxWindow* window);
 std::vector<unsigned long> ClientStacking();
 /// The title of a top-level window of the screen by its X window id.
 std::string WindowTitle(unsigned long window);
+/// The process that owns a top-level window of the screen (as it says), 0 when unknown.
+long WindowProcess(unsigned long window);
 /// Where a top-level window of the screen lies, in screen pixels.
 wxRect WindowRect(unsigned long window);
 /// The X window id of a top-level window (0 while it is not realised).
