@@ -457,12 +457,14 @@ TEST_F(UserInput, InformationWindowStaysAboveAndShowsTheChosenPicture) {
     EXPECT_GT(StackPlace(info), StackPlace(frame)) << "shown before the main window, after a click into the layout";
     Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/info-shown-first-after-click.png");
 
-    // Opened again with the picture chosen.
-    if (layout->GetFirstItem() == nullptr) {
-        ASSERT_EQ(doc->Core().AddImageFile(run->Root() / "Strand.jpg"), 1);
-    }
-    MenuCommand(kCmdSelectAll);
-    ASSERT_NE(layout->GetCurrentItem(), nullptr);
+    // Opened again with a picture just loaded into a new layout, which leaves it chosen.
+    MenuCommand(kCmdNew);
+    Settle(20);
+    GPDocument* fresh = OpenDocument();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(fresh->Core().AddImageFile(run->Root() / "Strand.jpg"), 1);
+    Settle(20);
+    ASSERT_EQ(fresh->Core().GetLayout()->GetSelected(), 1);
     MenuCommand(FrameToolWindows::kToggleImageInfo);
     ASSERT_EQ(Tools()->InfoWindow(), nullptr);
     MenuCommand(FrameToolWindows::kToggleImageInfo);
