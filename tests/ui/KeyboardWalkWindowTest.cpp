@@ -44,6 +44,7 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
+#include "ui/support/RealInput.h"
 #include "ui/support/RunningProgramTest.h"
 
 namespace fs = std::filesystem;
@@ -62,8 +63,8 @@ wxPoint LayoutMiddle() {
     return view->GetScreenRect().GetPosition() + view->GetClientSize() / 2;
 }
 
-/// Turns the wheel under the pointer: X button 4 up, 5 down (below: X's names clash).
-void Wheel(unsigned button, int notches);
+/// Turns the wheel under the pointer: X button 4 up, 5 down.
+void Wheel(unsigned button, int notches) { vx::test::ClickAt(wxDefaultPosition, button, notches); }
 
 /// The main window in front with the layout view taking the keys: without a window
 /// manager the keys go where the pointer is.
@@ -451,24 +452,6 @@ TEST_F(KeyboardWalkWindow, AfterAWalkThroughTheOrganiserTheMenusOpenAndCtrlQEnds
     quit.Add("ended", [](wxUIActionSimulator&) {}, [] { return !Frame() || Frame()->IsBeingDeleted(); });
     EXPECT_TRUE(quit.Play(200, std::chrono::seconds(15))) << "Ctrl+Q ends the program";
     EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
-}
-
-}  // namespace
-
-// Last, as X's headers define names the program uses.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-
-namespace {
-
-void Wheel(unsigned button, int notches) {
-    static Display* display = XOpenDisplay(nullptr);
-    if (!display) return;
-    for (int i = 0; i < notches; ++i) {
-        XTestFakeButtonEvent(display, button, True, CurrentTime);
-        XTestFakeButtonEvent(display, button, False, CurrentTime);
-    }
-    XFlush(display);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "dialogs/FrameTextSample.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/gfx/Canvas.h"
 #include "platform/system/StringTable.h"
 
@@ -8,6 +11,13 @@ namespace {
 
 constexpr int kBand = 20;
 constexpr double kTextPixels = 15;
+
+gfx::Font SampleFont() {
+    gfx::Font font;
+    font.family = LoadString(IDS_SUBSTITUTE_FONT);  // drawn with its stand-in when missing
+    font.size = kTextPixels;
+    return font;
+}
 
 PixelBox Shrink(const PixelBox& b, int by) { return {b.left + by, b.top + by, b.right - by, b.bottom - by}; }
 
@@ -52,6 +62,16 @@ SampleGeometry FrameTextSampleGeometry(int width, int height, int side, bool ups
     return g;
 }
 
+std::pair<int, int> FrameTextSampleSize(const std::string& text, int minWidth, int minHeight) {
+    gfx::ImageSurface scratch(1, 1, true);
+    if (!scratch.Valid()) return {minWidth, minHeight};
+    gfx::Canvas canvas(scratch.Native(), 96);
+    const gfx::TextExtent extent = canvas.MeasureText(text, SampleFont(), gfx::TextFormat{});
+    // The band runs along the image's side: 2 bands inside the area's edge on each end.
+    const int needed = int(std::ceil(extent.width)) + 4 * kBand + 8;
+    return {std::max(minWidth, needed), std::max(minHeight, needed)};
+}
+
 void DrawFrameTextSample(gfx::Canvas& canvas, int width, int height, const SampleLook& look) {
     const SampleGeometry g = FrameTextSampleGeometry(width, height, look.side, look.upsideDown);
     const auto rect = [](const PixelBox& b) {
@@ -63,9 +83,7 @@ void DrawFrameTextSample(gfx::Canvas& canvas, int width, int height, const Sampl
     canvas.StrokeRect(rect(g.frame), gfx::Pen{{0, 0, 0, 1}, 1.0});
     canvas.FillRect(rect(g.image), gfx::Rgba{128 / 255.0, 128 / 255.0, 128 / 255.0, 1});
 
-    gfx::Font font;
-    font.family = LoadString(IDS_SUBSTITUTE_FONT);  // drawn with its stand-in when missing
-    font.size = kTextPixels;
+    const gfx::Font font = SampleFont();
     gfx::TextFormat format;
     format.align = look.align == 1 ? gfx::TextAlign::Centre : look.align == 2 ? gfx::TextAlign::Far : gfx::TextAlign::Near;
     format.lineAlign = gfx::TextAlign::Centre;

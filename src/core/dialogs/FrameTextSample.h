@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/gfx/ImageSurface.h"
 
@@ -42,6 +43,11 @@ struct SampleLook {
     std::optional<uint32_t> frameColour;  ///< the item's frame colour when it has one
     std::string text;
 };
+
+/// The least size of a sample area, at least minWidth x minHeight, whose bands hold text
+/// whole on every side: the text's length with a little air, and the frame and image
+/// borders on both ends.
+std::pair<int, int> FrameTextSampleSize(const std::string& text, int minWidth, int minHeight);
 
 /// Draws the sample into an area of width x height on canvas (not colour-managed).
 void DrawFrameTextSample(gfx::Canvas& canvas, int width, int height, const SampleLook& look);

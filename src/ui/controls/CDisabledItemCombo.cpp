@@ -48,6 +48,11 @@ CDisabledItemCombo::CDisabledItemCombo(wxWindow* parent, wxWindowID id, const wx
     Bind(wxEVT_COMBOBOX, &CDisabledItemCombo::OnSelected, this);
 }
 
+CDisabledItemCombo::~CDisabledItemCombo() {
+    // The base class closes an open list as it goes, after this part is gone.
+    Unbind(wxEVT_COMBOBOX, &CDisabledItemCombo::OnSelected, this);
+}
+
 void CDisabledItemCombo::SetItemData(unsigned index, uintptr_t data) {
     SetClientData(index, reinterpret_cast<void*>(data));
     if (IsShown()) Refresh();

@@ -11,6 +11,7 @@ class CDisabledItemCombo : public wxOwnerDrawnComboBox {
 public:
     CDisabledItemCombo(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
                        const wxSize& size = wxDefaultSize);
+    ~CDisabledItemCombo() override;
 
     void SetItemData(unsigned index, uintptr_t data);
     uintptr_t GetItemData(unsigned index) const;

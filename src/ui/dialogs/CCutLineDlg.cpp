@@ -106,8 +106,8 @@ void CCutLineDlg::ShowView(const CutLineView& view) {
     if (vx::dialog_support::FromWx(mSwatch->GetColour()) != view.colour) mSwatch->SetColour(vx::dialog_support::ToWx(view.colour));
     if (!view.focus) return;
     if (auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(view.focus))) {
-        edit->SetFocus();
-        if (view.selectAll) edit->SelectAll();
+        if (view.selectAll) vx::dialog_support::FocusAndSelect(*edit);
+        else edit->SetFocus();
     }
 }
 

@@ -52,8 +52,7 @@ void CDuplicateDlg::OnOk(wxCommandEvent&) {
             EndModal(wxID_OK);
             return;
         }
-        mCount->SetFocus();
-        mCount->SelectAll();
+        dialog_support::FocusAndSelect(*mCount);
     });
 }
 

@@ -1,7 +1,12 @@
 #include "ui/dialogs/CFrameTextDlg.h"
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/control.h>
 #include <wx/dcclient.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -35,7 +40,9 @@ CFrameTextDlg::CFrameTextDlg(wxWindow* parent, int dialogId, std::unique_ptr<F> 
     : wxDialog(parent, wxID_ANY, DialogText(dialogId, 0)), mController(std::move(controller)), mDialogId(dialogId) {
     mFont = new CFontComboBox(this, F::kFont, wxDefaultPosition, wxSize(180, -1));
     mSize = new CFontComboBoxBase(this, F::kSize, wxDefaultPosition, wxSize(110, -1), wxCB_READONLY);
+    FitWidth(mSize, dialogs::FontSizeEntries());
     mPosition = new CDisabledItemCombo(this, F::kPosition, wxDefaultPosition, wxSize(110, -1));
+    FitWidth(mPosition, dialogs::SideEntries());
     mColour = new ColourSwatchButton(this, F::kColour, *wxBLACK, SharedColourChooser());
     mUpsideDown = new wxCheckBox(this, F::kUpsideDown, DialogText(dialogId, F::kUpsideDown));
     for (size_t i = 0; i < mAlign.size(); ++i) {
@@ -49,24 +56,15 @@ CFrameTextDlg::CFrameTextDlg(wxWindow* parent, int dialogId, std::unique_ptr<F> 
             });
         });
     }
-    mSample = new wxPanel(this, F::kSample, wxDefaultPosition, wxSize(260, 200));
+    // The sample's text stands whole on every side, in the font the system has for it.
+    const auto [sampleWidth, sampleHeight] = dialogs::FrameTextSampleSize(mController->Sample().text, 260, 200);
+    mSample = new wxPanel(this, F::kSample, wxDefaultPosition, wxSize(sampleWidth, sampleHeight));
     PrepareSurfaceWindow(*mSample);
     mSample->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaintSample(); });
 
-    mPosition->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) {
-        RunGuarded([&] {
-            mController->ChoosePosition(e.GetSelection());
-            ShowState();
-        });
-    });
-    mPosition->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) {
-        FitComboDropDownWidth(mPosition);
-        e.Skip();
-    });
-    mFont->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) {
-        SetComboDroppedWidth(mFont);
-        e.Skip();
-    });
+    mPosition->Bind(wxEVT_COMBOBOX, &CFrameTextDlg::OnPositionChosen, this);
+    mPosition->Bind(wxEVT_COMBOBOX_DROPDOWN, &CFrameTextDlg::OnPositionDropDown, this);
+    mFont->Bind(wxEVT_COMBOBOX_DROPDOWN, &CFrameTextDlg::OnFontDropDown, this);
     mUpsideDown->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {
         RunGuarded([&] {
             mController->SetUpsideDown(e.IsChecked());
@@ -81,6 +79,38 @@ CFrameTextDlg::CFrameTextDlg(wxWindow* parent, int dialogId, std::unique_ptr<F> 
     });
     Bind(wxEVT_INIT_DIALOG, &CFrameTextDlg::OnInitDialog, this);
     Bind(wxEVT_BUTTON, &CFrameTextDlg::OnOk, this, wxID_OK);
+}
+
+void CFrameTextDlg::FitWidth(wxControl* control, const std::vector<std::string>& entries) {
+    // The field shows its longest entry whole, beside its arrow.
+    int widest = 0;
+    for (const std::string& e : entries) widest = std::max(widest, control->GetTextExtent(Wx(e)).x);
+    const wxSize fit = control->GetSizeFromTextSize(widest + 6);  // the entry's own indent
+    if (fit.x > control->GetMinSize().x) control->SetMinSize(wxSize(fit.x, control->GetMinSize().y));
+}
+
+CFrameTextDlg::~CFrameTextDlg() {
+    // The drop-downs close their open lists as they go, after this part is gone.
+    mPosition->Unbind(wxEVT_COMBOBOX, &CFrameTextDlg::OnPositionChosen, this);
+    mPosition->Unbind(wxEVT_COMBOBOX_DROPDOWN, &CFrameTextDlg::OnPositionDropDown, this);
+    mFont->Unbind(wxEVT_COMBOBOX_DROPDOWN, &CFrameTextDlg::OnFontDropDown, this);
+}
+
+void CFrameTextDlg::OnPositionChosen(wxCommandEvent& event) {
+    RunGuarded([&] {
+        mController->ChoosePosition(event.GetSelection());
+        ShowState();
+    });
+}
+
+void CFrameTextDlg::OnPositionDropDown(wxCommandEvent& event) {
+    FitComboDropDownWidth(mPosition);
+    event.Skip();
+}
+
+void CFrameTextDlg::OnFontDropDown(wxCommandEvent& event) {
+    SetComboDroppedWidth(mFont);
+    event.Skip();
 }
 
 void CFrameTextDlg::Finish(wxSizer* own, const wxString& displayTitle, const wxString& pointsText,
@@ -134,6 +164,31 @@ void CFrameTextDlg::Finish(wxSizer* own, const wxString& displayTitle, const wxS
     top->Add(note, 0, wxLEFT | wxRIGHT, 10);
     top->Add(buttons, 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(top);
+    OrderTabs(own);
+}
+
+void CFrameTextDlg::OrderTabs(wxSizer* own) {
+    // The shared controls were made before the dialog's own ones: Tab goes the way the
+    // dialog shows them, its own controls first, then the display, the font, the buttons.
+    std::vector<wxWindow*> order;
+    std::function<void(wxSizer*)> collect = [&](wxSizer* sizer) {
+        for (wxSizerItem* item : sizer->GetChildren()) {
+            if (item->IsWindow()) order.push_back(item->GetWindow());
+            else if (item->IsSizer()) collect(item->GetSizer());
+        }
+    };
+    collect(own);
+    order.insert(order.end(), {mPosition, mUpsideDown});
+    order.insert(order.end(), mAlign.begin(), mAlign.end());
+    order.insert(order.end(), {mFont, mSize, mColour});
+    std::vector<wxWindow*> buttons = {FindWindow(wxID_OK), FindWindow(wxID_CANCEL)};
+    std::sort(buttons.begin(), buttons.end(),
+              [](wxWindow* a, wxWindow* b) { return a->GetPosition().x < b->GetPosition().x; });
+    order.insert(order.end(), buttons.begin(), buttons.end());
+    for (size_t i = 1; i < order.size(); ++i) order[i]->MoveAfterInTabOrder(order[i - 1]);
+    // The sample is a picture, not a control.
+    mSample->DisableFocusFromKeyboard();
+    mSample->SetCanFocus(false);
 }
 
 void CFrameTextDlg::OnInitDialog(wxInitDialogEvent&) {

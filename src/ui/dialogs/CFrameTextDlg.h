@@ -14,6 +14,7 @@ class CFontComboBoxBase;
 class CIconButton;
 class ColourSwatchButton;
 class wxCheckBox;
+class wxControl;
 class wxPanel;
 class wxSizer;
 
@@ -25,6 +26,7 @@ class CLayoutSetting;
 /// upside-down switch, colour and the sample.
 class CFrameTextDlg : public wxDialog {
 public:
+    ~CFrameTextDlg() override;
     /// Stores the layout to edit; the caption and the labels dialog share this setter.
     void SetLayout(CLayoutSetting* layout) { mController->SetLayout(layout); }
     void SetPreset(bool preset) { mController->SetPreset(preset); }
@@ -42,6 +44,8 @@ protected:
     /// Reads the own controls into the controller and writes the layout.
     virtual void Accept() = 0;
     void ShowState();
+    /// Widens a drop-down so that its longest entry shows whole.
+    static void FitWidth(wxControl* control, const std::vector<std::string>& entries);
 
     std::unique_ptr<dialogs::FrameTextController> mController;
     int mDialogId;
@@ -57,6 +61,10 @@ private:
     void OnInitDialog(wxInitDialogEvent& event);
     void OnPaintSample();
     void OnOk(wxCommandEvent& event);
+    void OrderTabs(wxSizer* own);
+    void OnPositionChosen(wxCommandEvent& event);
+    void OnPositionDropDown(wxCommandEvent& event);
+    void OnFontDropDown(wxCommandEvent& event);
 };
 
 }  // namespace vx

@@ -78,8 +78,8 @@ void CImageSizeDlg::Focus(int tab, int control, bool selectAll) {
     wxWindow* page = mTabs->GetCurrentPage();
     wxWindow* window = page ? page->FindWindow(control) : nullptr;
     if (!window) return;
-    window->SetFocus();
-    if (auto* edit = dynamic_cast<wxTextCtrl*>(window); edit && selectAll) edit->SelectAll();
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(window); edit && selectAll) vx::dialog_support::FocusAndSelect(*edit);
+    else window->SetFocus();
 }
 
 void CImageSizeDlg::OnOK(wxCommandEvent&) {

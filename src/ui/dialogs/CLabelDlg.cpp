@@ -33,6 +33,7 @@ CLabelDlg::CLabelDlg(wxWindow* parent, UndoStore& undo)
     for (size_t i = 0; i < rows.size(); ++i) mItems->InsertItem(long(i), Wx(rows[i]));
     mCombination = new CDisabledItemCombo(this, L::kCombination, wxDefaultPosition, wxSize(300, -1));
     FillEntries(*mCombination, L::CombinationTexts());
+    FitWidth(mCombination, L::CombinationTexts());
 
     auto ticked = [this](wxListEvent& e, bool on) {
         RunGuarded([&] {
@@ -49,29 +50,42 @@ CLabelDlg::CLabelDlg(wxWindow* parent, UndoStore& undo)
             ShowOwnState();
         });
     });
-    mCombination->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) {
-        RunGuarded([&] {
-            Controller().ChooseCombination(e.GetSelection());
-            ShowOwnState();
-        });
-    });
-    mCombination->Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& e) {
-        RunGuarded([&] {
-            Controller().CombinationClosed();
-            ShowOwnState();
-        });
-        e.Skip();
-    });
-    mCombination->Bind(wxEVT_COMBOBOX_DROPDOWN, [this](wxCommandEvent& e) {
-        FitComboDropDownWidth(mCombination);
-        e.Skip();
-    });
+    mCombination->Bind(wxEVT_COMBOBOX, &CLabelDlg::OnCombinationChosen, this);
+    mCombination->Bind(wxEVT_COMBOBOX_CLOSEUP, &CLabelDlg::OnCombinationClosed, this);
+    mCombination->Bind(wxEVT_COMBOBOX_DROPDOWN, &CLabelDlg::OnCombinationDropDown, this);
 
     auto* own = new wxBoxSizer(wxVERTICAL);
     own->Add(new wxStaticText(this, wxID_ANY, DialogText(kDialog, -2)), 0, wxBOTTOM, 4);
     own->Add(mItems, 0, wxEXPAND | wxBOTTOM, 6);
     own->Add(mCombination, 0, wxEXPAND);
     Finish(own, DialogText(kDialog, -3), DialogText(kDialog, -9), DialogText(kDialog, -11));
+}
+
+CLabelDlg::~CLabelDlg() {
+    // The combination list closes its open list as it goes, after this part is gone.
+    mCombination->Unbind(wxEVT_COMBOBOX, &CLabelDlg::OnCombinationChosen, this);
+    mCombination->Unbind(wxEVT_COMBOBOX_CLOSEUP, &CLabelDlg::OnCombinationClosed, this);
+    mCombination->Unbind(wxEVT_COMBOBOX_DROPDOWN, &CLabelDlg::OnCombinationDropDown, this);
+}
+
+void CLabelDlg::OnCombinationChosen(wxCommandEvent& event) {
+    RunGuarded([&] {
+        Controller().ChooseCombination(event.GetSelection());
+        ShowOwnState();
+    });
+}
+
+void CLabelDlg::OnCombinationClosed(wxCommandEvent& event) {
+    RunGuarded([&] {
+        Controller().CombinationClosed();
+        ShowOwnState();
+    });
+    event.Skip();
+}
+
+void CLabelDlg::OnCombinationDropDown(wxCommandEvent& event) {
+    FitComboDropDownWidth(mCombination);
+    event.Skip();
 }
 
 bool CLabelDlg::InitController(const std::vector<std::string>& faces) {

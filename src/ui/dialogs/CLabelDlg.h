@@ -2,6 +2,7 @@
 #include "dialogs/LabelsController.h"
 #include "ui/dialogs/CFrameTextDlg.h"
 
+class wxCommandEvent;
 class wxListCtrl;
 
 namespace vx {
@@ -13,6 +14,7 @@ class UndoStore;
 class CLabelDlg : public CFrameTextDlg {
 public:
     CLabelDlg(wxWindow* parent, UndoStore& undo);
+    ~CLabelDlg() override;
     dialogs::LabelsController& Controller() { return static_cast<dialogs::LabelsController&>(*mController); }
     wxListCtrl* Items() const { return mItems; }
     CDisabledItemCombo* Combinations() const { return mCombination; }
@@ -21,6 +23,9 @@ private:
     bool InitController(const std::vector<std::string>& faces) override;
     void ShowOwnState() override;
     void Accept() override;
+    void OnCombinationChosen(wxCommandEvent& event);
+    void OnCombinationClosed(wxCommandEvent& event);
+    void OnCombinationDropDown(wxCommandEvent& event);
 
     wxListCtrl* mItems = nullptr;
     CDisabledItemCombo* mCombination = nullptr;

@@ -284,9 +284,7 @@ void CPreferencesDlg::OnOk(wxCommandEvent&) {
     // The refused field: its page, the focus and its whole text selected.
     mTabs->SetSelection(0);
     CNumEdit* edit = failed == PreferencesController::kGridEdit ? mGrid : mArrowStep;
-    edit->SetFocus();
-    edit->ShowPosition(0);
-    edit->SelectAll();
+    dialog_support::FocusAndSelect(*edit);
 }
 
 bool WxSettingsDialogs::RunPreferences() {

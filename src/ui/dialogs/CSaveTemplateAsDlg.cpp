@@ -82,9 +82,7 @@ void CSaveTemplateAsDlg::OnOK(wxCommandEvent&) {
         return;
     }
     wxTextCtrl* field = result.focus == Field::Note ? mNote : mName;
-    field->SetFocus();
-    field->SelectAll();
-    field->ShowPosition(field->GetLastPosition());
+    dialog_support::FocusAndSelect(*field);
 }
 
 bool WxSettingsDialogs::RunSaveTemplateAs(SaveTemplateAsFields& fields) {

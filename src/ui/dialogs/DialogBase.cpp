@@ -63,11 +63,8 @@ bool SettingsDialog::PressOk() {
     const DialogCheck check = Commit();
     if (!check) {
         if (wxWindow* control = FindWindow(check.controlId)) {
-            control->SetFocus();
-            if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) {
-                edit->SelectAll();
-                edit->ShowPosition(edit->GetInsertionPoint());
-            }
+            if (auto* edit = dynamic_cast<wxTextCtrl*>(control)) dialog_support::FocusAndSelect(*edit);
+            else control->SetFocus();
         }
         return false;
     }

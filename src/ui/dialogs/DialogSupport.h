@@ -34,7 +34,7 @@ inline wxString Wx(const std::string& utf8) { return wxString::FromUTF8(utf8); }
 inline std::string Utf8(const wxString& text) { return text.utf8_string(); }
 /// Gives a numeric field its range; unit 1 mm or 2 inch decides the decimals it takes.
 void SetFieldRange(CNumEdit& edit, const dialogs::FieldRange& range, int unit);
-/// Focuses the edit and selects its whole text.
+/// Focuses the edit and selects its whole text, so that typing replaces it.
 void FocusAndSelect(wxTextCtrl& edit);
 /// The OK button, made the dialog's default: Enter in a field presses it.
 wxButton* DefaultOkButton(wxWindow* dialog, const wxString& label = "OK");

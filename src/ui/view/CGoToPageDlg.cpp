@@ -53,8 +53,7 @@ void CGoToPageDlg::OnOk(wxCommandEvent&) {
             EndModal(wxID_OK);
             return;
         }
-        mNumber->SetFocus();
-        mNumber->SelectAll();
+        dialog_support::FocusAndSelect(*mNumber);
     });
 }
 

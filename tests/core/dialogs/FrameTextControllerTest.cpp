@@ -5,6 +5,8 @@
 
 #include "core/model/LayoutFixture.h"
 #include "model/RotationMap.h"
+#include "platform/gfx/Canvas.h"
+#include "platform/system/StringTable.h"
 #include "model/UndoStore.h"
 #include "support/RecordingHost.h"
 #include "support/RecordingPorts.h"
@@ -109,6 +111,35 @@ TEST(FrameTextSample, DrawsFrameImageAndTextInTheBand) {
         for (int x = 40; x < 160; ++x)
             if (((s.Pixel(x, y) >> 16) & 0xFF) > 200 && ((s.Pixel(x, y) >> 8) & 0xFF) < 80) ++red;
     EXPECT_GT(red, 20);
+}
+
+// The sample area the dialogs make holds the text whole in the band of every side, in the
+// font the system has for it; the former 260 x 200 cut it on the short sides.
+TEST(FrameTextSample, TheSampleSizeHoldsTheTextWholeOnEverySide) {
+    gfx::ImageSurface scratch(1, 1, true);
+    ASSERT_TRUE(scratch.Valid());
+    gfx::Canvas canvas(scratch.Native(), 96);
+    gfx::Font font;
+    font.family = LoadString(IDS_SUBSTITUTE_FONT);
+    font.size = 15;
+    gfx::TextFormat format;
+    format.lineAlign = gfx::TextAlign::Centre;
+    const auto shownWhole = [&](const std::string& text, int width, int height) {
+        for (int side = 0; side < 4; ++side) {
+            const SampleGeometry g = FrameTextSampleGeometry(width, height, side, false);
+            // A line longer than its band is cut at the band's ends.
+            if (canvas.MeasureText(text, font, format).width > g.width) return false;
+        }
+        return true;
+    };
+    for (const std::string& text : {LoadString(IDS_SAMPLE_CAPTION), LoadString(IDS_SAMPLE_LABELS)}) {
+        SCOPED_TRACE(text);
+        const auto [width, height] = FrameTextSampleSize(text, 260, 200);
+        EXPECT_GE(width, 260);
+        EXPECT_GE(height, 200);
+        EXPECT_TRUE(shownWhole(text, width, height));
+    }
+    EXPECT_FALSE(shownWhole(LoadString(IDS_SAMPLE_CAPTION), 260, 200)) << "the fixture shows the fault";
 }
 
 TEST(CaptionController, ShowsTheCurrentItemAndTheTitleOfItsMode) {

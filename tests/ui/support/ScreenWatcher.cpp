@@ -1,5 +1,7 @@
 #include "ScreenWatcher.h"
 
+#include "RealInput.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -18,37 +20,6 @@ XErrorHandler gPrevious = nullptr;
 int OnXError(Display* display, XErrorEvent* error) {
     if (display == gWatched) return 0;
     return gPrevious ? gPrevious(display, error) : 0;
-}
-
-bool Named(Display* d, Window w, const std::string& title) {
-    char* name = nullptr;
-    bool same = false;
-    if (XFetchName(d, w, &name) && name) {
-        same = title == name;
-        XFree(name);
-    }
-    if (same) return true;
-    XTextProperty text{};
-    const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
-    if (XGetTextProperty(d, w, &text, netName) && text.value) {
-        same = title == std::string(reinterpret_cast<const char*>(text.value), text.nitems);
-        XFree(text.value);
-    }
-    return same;
-}
-
-Window FindNamed(Display* d, Window parent, const std::string& title, int depth) {
-    Window root = 0, up = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(d, parent, &root, &up, &children, &count)) return 0;
-    Window found = 0;
-    // The topmost first: a newer window of the same title is the one shown.
-    for (unsigned i = count; i-- > 0 && !found;) {
-        if (Named(d, children[i], title)) found = children[i];
-        else if (depth > 0) found = FindNamed(d, children[i], title, depth - 1);
-    }
-    if (children) XFree(children);
-    return found;
 }
 
 }  // namespace
@@ -129,7 +100,7 @@ WindowGrab ScreenWatcher::Grab() {
     if (!mDisplay) return grab;
     auto* d = static_cast<Display*>(mDisplay);
     const Window root = DefaultRootWindow(d);
-    if (!mWindow || !Named(d, mWindow, mTitle)) mWindow = FindNamed(d, root, mTitle, 2);
+    if (!mWindow || !HasTitle(d, mWindow, mTitle)) mWindow = FindTopWindow(d, mTitle);
     if (!mWindow) return grab;
     XWindowAttributes a{};
     if (!XGetWindowAttributes(d, mWindow, &a) || a.map_state != IsViewable || a.width <= 0 || a.height <= 0) {

@@ -7,13 +7,13 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/uiaction.h>
 
+#include "ui/support/RealInput.h"
 #include "ui/support/RunningProgramTest.h"
 #include "host/HostService.h"
 #include "host/ToolWindows.h"
@@ -60,10 +60,7 @@ int StackPlace(wxWindow* window) {
 /// Presses and releases a pointer button of the X server: 4 to 7 are the wheel's turns
 /// up, down, left and right.
 void XButton(unsigned button) {
-    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
-    XTestFakeButtonEvent(display, button, True, CurrentTime);
-    XTestFakeButtonEvent(display, button, False, CurrentTime);
-    XFlush(display);
+    ClickAt(wxDefaultPosition, button);
     Settle(10);
 }
 

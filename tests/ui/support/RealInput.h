@@ -1,0 +1,86 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <sys/types.h>
+
+#include <wx/defs.h>
+#include <wx/gdicmn.h>
+
+class wxWindow;
+struct _XDisplay;
+
+// A user's keys and clicks for a window test in the program's own process, sent through
+// the X server (XTest): they take the path a user's input takes, through the window
+// manager, the keyboard focus and the toolkit's grabs, to whatever control holds the
+// focus then. Every call lets the program handle what it caused before it returns.
+
+namespace vx::test {
+
+/// The window manager a suite runs under: the one VX_WINDOW_MANAGER names ("openbox"),
+/// started on the test's display; none when the variable is empty or unset.
+class WindowManager {
+public:
+    /// Starts program and waits until it manages the display; Running() tells.
+    explicit WindowManager(const std::string& program);
+    /// Ends the process it started.
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    /// The window manager the environment asks for, started; null when it asks for none.
+    static std::unique_ptr<WindowManager> FromEnvironment();
+    /// What the environment asks for: a program's name, or empty for none.
+    static std::string Wanted();
+    bool Running() const { return mRunning; }
+
+private:
+    pid_t mPid = -1;
+    bool mRunning = false;
+};
+
+/// The name the managing window manager gives itself; empty when none manages the display.
+std::string RunningWindowManager();
+
+/// Presses and releases key with modifiers (wxMOD_SHIFT, wxMOD_CONTROL, wxMOD_ALT): a WXK_
+/// code (Return, Escape, Tab, the arrows, F1-F12, ...) or a character (Unicode).
+void PressKey(int key, int modifiers = wxMOD_NONE);
+/// Types UTF-8 text key by key. A character the keyboard map lacks (German letters on
+/// the test server's map) is put on a spare key for its press, as a user's layout has it.
+void TypeText(std::string_view utf8);
+/// Moves the pointer to a point on the screen.
+void MovePointer(wxPoint screen);
+/// Clicks pointer button (1 left, 3 right; 4 to 7 the wheel's turns up, down, left and
+/// right) at a point on the screen (wxDefaultPosition: where the pointer is), count times
+/// in a row (2: a double click).
+void ClickAt(wxPoint screen, unsigned button = 1, int count = 1);
+/// Clicks the left button into window, at offset from its top left corner (its middle
+/// when not given).
+void ClickInto(wxWindow* window, wxPoint offset = wxDefaultPosition);
+/// Presses or releases a pointer button where the pointer is.
+void PointerButton(unsigned button, bool down);
+
+/// Lets the program run until done() holds or limit passed; whether it held.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+/// Whether the X window's title is title.
+bool HasTitle(_XDisplay* display, unsigned long window, const std::string& title);
+/// The top-level X window whose title is title (the topmost of several), 0 when none.
+unsigned long FindTopWindow(_XDisplay* display, const std::string& title);
+/// Waits, letting the program run, until a window of title is shown on the screen; its
+/// X window, or 0 when none came within limit.
+unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(10));
+/// The X window of a top-level window of the program, 0 when it has none.
+unsigned long XWindowOf(wxWindow* topLevel);
+/// Whether the keys pressed now reach the top-level window: the X focus is in it, or the
+/// focus follows the pointer (no window manager) and the pointer is over it.
+bool KeysReach(wxWindow* topLevel);
+/// Puts the keys where a user puts them before typing into window: a click into the
+/// window's top-level window at a point away from its controls with a window manager
+/// (which gives it the focus), the pointer over it without one (the keys follow the
+/// pointer); waits until the keys reach it. Whether they do.
+bool BringKeysTo(wxWindow* topLevel);
+
+}  // namespace vx::test
