@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <X11/keysym.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,7 +41,7 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
-#include "ui/support/RealKeys.h"
+#include "ui/support/RealInput.h"
 #include "ui/support/SecondStart.h"
 #include "ui/support/RunningProgramTest.h"
 #include "ui/view/CImageInfoWnd.h"
@@ -62,9 +62,7 @@ constexpr int kPictureHeight = 400;
 
 /// Lets the program run until done() holds or ms have passed.
 bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (!done() && Clock::now() < end) Settle(1);
-    return done();
+    return WaitUntil(done, std::chrono::milliseconds(ms));
 }
 
 wxPoint ScreenCentre(wxWindow* window, const wxRect& client) {
@@ -76,7 +74,7 @@ wxPoint ScreenCentre(wxWindow* window) { return ScreenCentre(window, wxRect(wind
 /// The keys go where a user's would: the pointer rests on the window, and without a
 /// window manager the server gives the keys to the window under it.
 void PointAt(wxWindow* window) {
-    PointerTo(ScreenCentre(window));
+    MovePointer(ScreenCentre(window));
     WaitFor([window] { return window->IsShownOnScreen(); }, 2000);
     Settle(5);
 }
@@ -86,7 +84,7 @@ void PointAt(wxWindow* window) {
 class UserInput : public RunningProgramTest {
 protected:
     static void SetUpTestSuite() {
-        manager = new WindowManagerSession;
+        manager = WindowManager::FromEnvironment();
         dialogs = new WxSettingsDialogs;
         ProgramRun::Setup setup;
         setup.dialogs = dialogs;
@@ -113,15 +111,15 @@ protected:
     }
     static void TearDownTestSuite() {
         EndRun();
-        delete manager;
-        manager = nullptr;
+        manager.reset();
     }
     void SetUp() override {
-        ASSERT_TRUE(manager->Ready()) << manager->Name() << " did not start";
+        const bool managed = WindowManager::Wanted().empty() || (manager && manager->Running());
+        ASSERT_TRUE(managed) << WindowManager::Wanted() << " did not start";
         RunningProgramTest::SetUp();
     }
 
-    static std::string Under() { return manager->Name().empty() ? "bare" : manager->Name(); }
+    static std::string Under() { return WindowManager::Wanted().empty() ? "bare" : WindowManager::Wanted(); }
     static fs::path Templates() { return run->Root() / "user" / "Templates"; }
     static std::vector<std::string> TemplateFiles() {
         std::vector<std::string> names;
@@ -156,7 +154,7 @@ protected:
         EXPECT_TRUE(ran) << "the organiser did not open";
     }
 
-    static inline WindowManagerSession* manager = nullptr;
+    static inline std::unique_ptr<WindowManager> manager;
 };
 
 /// Clicks the item of the "MyTemplate" root with text (child -1: the root itself).
@@ -217,15 +215,15 @@ TEST_F(UserInput, OrganizerRenamesWithF2AndASlowSecondClick) {
         int line;            // the template's line, -1: the user category in the tree
         bool slowClick;      // else F2
         std::string typed;
-        unsigned long endKey;  // XK_Return or XK_Escape
+        int endKey;  // WXK_RETURN or WXK_ESCAPE
     };
     const std::vector<Case> cases = {
-        {"F2 in the list", 0, 0, false, "Größe_ä", XK_Return},
-        {"slow click among the pictures", 1, 1, true, "Straße", XK_Return},
-        {"slow click in the list, Escape", 0, 1, true, "Weg", XK_Escape},
-        {"F2 among the pictures, Escape", 1, 0, false, "Weg", XK_Escape},
-        {"F2 in the tree", 0, -1, false, "Kundenö", XK_Return},
-        {"slow click in the tree, Escape", 1, -1, true, "Weg", XK_Escape},
+        {"F2 in the list", 0, 0, false, "Größe_ä", WXK_RETURN},
+        {"slow click among the pictures", 1, 1, true, "Straße", WXK_RETURN},
+        {"slow click in the list, Escape", 0, 1, true, "Weg", WXK_ESCAPE},
+        {"F2 among the pictures, Escape", 1, 0, false, "Weg", WXK_ESCAPE},
+        {"F2 in the tree", 0, -1, false, "Kundenö", WXK_RETURN},
+        {"slow click in the tree, Escape", 1, -1, true, "Weg", WXK_ESCAPE},
     };
     std::string category = "Kunden";
     for (const Case& c : cases) {
@@ -257,7 +255,7 @@ TEST_F(UserInput, OrganizerRenamesWithF2AndASlowSecondClick) {
                     ClickAt(at);
                 }
             }
-            if (!c.slowClick) PressKey(XK_F2);
+            if (!c.slowClick) PressKey(WXK_F2);
             if (!WaitFor([&] { return Editing(dialog); })) {
                 Shot(&dialog, "userinput/" + Under() + "/organizer-" + std::string(c.name) + "-no-edit.png");
                 FAIL() << "no name edit opened";
@@ -272,16 +270,16 @@ TEST_F(UserInput, OrganizerRenamesWithF2AndASlowSecondClick) {
             EXPECT_TRUE(WaitFor([&] { return !Editing(dialog); })) << "the edit ended";
             Settle(10);
             EXPECT_TRUE(dialog.IsModal()) << "the organiser stays open";
-            PressKey(XK_Escape);
+            PressKey(WXK_ESCAPE);
             EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); })) << "Escape closes the organiser";
         });
         std::vector<std::string> expected = before;
-        if (c.line >= 0 && c.endKey == XK_Return) {
+        if (c.line >= 0 && c.endKey == WXK_RETURN) {
             std::replace(expected.begin(), expected.end(), old, c.typed + ".kqt");
             std::sort(expected.begin(), expected.end());
         }
         EXPECT_EQ(TemplateFiles(), expected);
-        if (c.line < 0 && c.endKey == XK_Return) category = c.typed;
+        if (c.line < 0 && c.endKey == WXK_RETURN) category = c.typed;
         EXPECT_NE(CategoryFile().find("\"" + category + "\""), std::string::npos) << CategoryFile();
     }
 }
@@ -297,11 +295,11 @@ TEST_F(UserInput, OrganizerClosesAtOnceAndOnlyWhenAsked) {
         WaitFor([&] { return KeyControl(&dialog) != nullptr; });
         for (int i = 0; i < 3; ++i) {
             const wxWindow* before = KeyControl(&dialog);
-            PressKey(XK_Tab);
+            PressKey(WXK_TAB);
             EXPECT_TRUE(WaitFor([&] { return KeyControl(&dialog) != before; }, 1000)) << "Tab " << i;
         }
         EXPECT_TRUE(dialog.IsModal());
-        PressKey(XK_Escape);
+        PressKey(WXK_ESCAPE);
         EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
     });
     // After a template was deleted through its button, Escape still closes.
@@ -310,11 +308,11 @@ TEST_F(UserInput, OrganizerClosesAtOnceAndOnlyWhenAsked) {
         ASSERT_TRUE(WaitFor([&] { return dialog.List()->GetItemCount() > 0; }));
         ClickAt(NamePoint(dialog.List(), dialog.List()->GetItemText(0).utf8_string()));
         ASSERT_TRUE(WaitFor([&] { return dialog.DeleteTemplateButton()->IsEnabled(); }));
-        ClickAt(ScreenCentre(dialog.DeleteTemplateButton()));
+        ClickInto(dialog.DeleteTemplateButton());
         ASSERT_TRUE(WaitFor([&] { return TemplateFiles().size() == before.size() - 1; })) << "deleted";
         Settle(10);
         Shot(&dialog, "userinput/" + Under() + "/organizer-after-delete.png");
-        PressKey(XK_Escape);
+        PressKey(WXK_ESCAPE);
         EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); })) << "Escape after a delete";
     });
     // The close request, repeatedly, with a template chosen and with a name being edited.
@@ -326,7 +324,7 @@ TEST_F(UserInput, OrganizerClosesAtOnceAndOnlyWhenAsked) {
             ASSERT_TRUE(WaitFor([&] { return dialog.List()->GetItemCount() > 0; }));
             ClickAt(NamePoint(dialog.List(), dialog.List()->GetItemText(0).utf8_string()));
             if (editing) {
-                PressKey(XK_F2);
+                PressKey(WXK_F2);
                 ASSERT_TRUE(WaitFor([&] { return Editing(dialog); }));
                 TypeText("Entwurf");
             }
@@ -356,13 +354,13 @@ TEST_F(UserInput, CropDialogTakesTypedSizesWithEnterAndNothingWithEscape) {
     struct Case {
         const char* name;
         std::string width;     // typed into the width field, empty: nothing
-        unsigned long endKey;  // XK_Return or XK_Escape
+        int endKey;  // WXK_RETURN or WXK_ESCAPE
         int expectedWidth;
     };
     const std::vector<Case> cases = {
-        {"typed, Escape", "250", XK_Escape, kPictureWidth},
-        {"typed, Enter", "300", XK_Return, 300},
-        {"nothing typed, Enter", "", XK_Return, 300},
+        {"typed, Escape", "250", WXK_ESCAPE, kPictureWidth},
+        {"typed, Enter", "300", WXK_RETURN, 300},
+        {"nothing typed, Enter", "", WXK_RETURN, 300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -379,17 +377,17 @@ TEST_F(UserInput, CropDialogTakesTypedSizesWithEnterAndNothingWithEscape) {
                 ASSERT_NE(width, nullptr);
                 ASSERT_NE(height, nullptr);
                 // "Zuschneiden" first: the fields take sizes only then.
-                ClickAt(ScreenCentre(crop->FindWindow(CCropDlg::kIdModeCrop)));
+                ClickInto(crop->FindWindow(CCropDlg::kIdModeCrop));
                 ASSERT_TRUE(WaitFor([&] { return width->IsEnabled(); })) << "cropping on";
-                ClickAt(ScreenCentre(width));
+                ClickInto(width);
                 ASSERT_TRUE(WaitFor([&] { return TakesKeys(width); })) << "the click focuses the field";
-                PressKey(XK_Tab);
+                PressKey(WXK_TAB);
                 EXPECT_TRUE(WaitFor([&] { return TakesKeys(height); })) << "Tab goes on to the height";
-                PressKey(XK_Tab, kShift);
+                PressKey(WXK_TAB, wxMOD_SHIFT);
                 EXPECT_TRUE(WaitFor([&] { return TakesKeys(width); })) << "Shift+Tab comes back";
                 EXPECT_TRUE(crop->IsModal());
                 if (!c.width.empty()) {
-                    PressKey('a', kControl);
+                    PressKey('a', wxMOD_CONTROL);
                     TypeText(c.width);
                     EXPECT_EQ(width->GetValue().utf8_string(), c.width);
                 }
@@ -404,7 +402,7 @@ TEST_F(UserInput, CropDialogTakesTypedSizesWithEnterAndNothingWithEscape) {
         hook->answer = nullptr;
         ASSERT_TRUE(opened);
         EXPECT_EQ(cropWidth(), c.expectedWidth);
-        if (c.endKey == XK_Escape) {
+        if (c.endKey == WXK_ESCAPE) {
             EXPECT_EQ(cropHeight(), heightBefore);
         }
     }
@@ -512,8 +510,8 @@ TEST_F(UserInput, InformationWindowOfARestartStaysAboveTheMainWindow) {
         << titles();
     Settle(20);
     if (const unsigned long chooser = find("Vorlage")) {
-        PointerTo(WindowRect(chooser).GetPosition() + wxPoint(40, 40));
-        PressKey(XK_Return);
+        MovePointer(WindowRect(chooser).GetPosition() + wxPoint(40, 40));
+        PressKey(WXK_RETURN);
     }
     ASSERT_TRUE(WaitFor([&] { return find("TEVRA Vellicor EX - ") != 0; }, 10000)) << "a layout opened: " << titles();
     ASSERT_TRUE(WaitFor([&] { return find("Bildinformation") != 0; }, 10000)) << titles();
@@ -590,7 +588,7 @@ TEST_F(UserInput, OwnerDrawnListsStripeAndShowTheSelectionAsTheirKindAsks) {
         ASSERT_NE(c.list->GetItemState(2, wxLIST_STATE_SELECTED), 0) << "still selected";
         // Without a window manager a click moves no keyboard focus between windows: the
         // information window's list keeps it.
-        if (c.showsSelectionAlways || WindowManagerRuns()) {
+        if (c.showsSelectionAlways || !RunningWindowManager().empty()) {
             EXPECT_EQ(RowColour(c.list, 2), c.showsSelectionAlways ? highlight : grey) << "unfocused";
         }
         Shot(c.list, "userinput/" + Under() + "/list-" + std::string(c.name) + "-unfocused.png");
