@@ -1,8 +1,11 @@
 #include "ui/controls/COwnerDrawListCtrl.h"
 
+#include <algorithm>
 #include <array>
 
+#include <wx/control.h>
 #include <wx/dcclient.h>
+#include <wx/imaglist.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
@@ -71,46 +74,90 @@ void COwnerDrawListCtrl::Restripe() {
     ListRowsWindow(this)->Refresh(false);
 }
 
-void COwnerDrawListCtrl::OnPaintArea(wxPaintEvent& event) {
-    event.Skip();
-    wxWindow* area = ListRowsWindow(this);
+void COwnerDrawListCtrl::SetShowsSelectionAlways(bool always) {
+    mShowsSelectionAlways = always;
+    mArea->Refresh(false);
+}
+
+bool COwnerDrawListCtrl::HasListFocus() const {
+    const wxWindow* focus = wxWindow::FindFocus();
+    return focus && (focus == this || focus == mArea);
+}
+
+void COwnerDrawListCtrl::OnPaintArea(wxPaintEvent&) {
+    // Every row is drawn here, in place of the toolkit list's own rows: its selection
+    // would show in an unfocused list too.
+    wxWindow* area = mArea;
+    wxPaintDC dc(area);
     const wxSize size = area->GetClientSize();
     const long count = GetItemCount();
-    int columnsRight = 0;
-    for (int c = 0; c < GetColumnCount(); ++c) columnsRight += GetColumnWidth(c);
-    int viewX = 0, viewY = 0;
-    CalcScrolledPosition(columnsRight, 0, &viewX, &viewY);  // the list scrolls its rows window
-    columnsRight = viewX;
-
-    wxPaintDC dc(area);
-    dc.SetPen(*wxTRANSPARENT_PEN);
     const vx::dialogs::ListPalette palette = SystemPalette();
-    const wxWindow* focus = wxWindow::FindFocus();
-    const bool focused = focus == this || focus == area;
+    const bool focused = HasListFocus();
+    wxImageList* images = GetImageList(wxIMAGE_LIST_SMALL);
+    int imageWidth = 0, imageHeight = 0;
+    if (images) images->GetSize(0, imageWidth, imageHeight);
+    dc.SetFont(GetFont());
+    const int offset = 2 * dc.GetTextExtent(" ").x;
     int rowHeight = GetCharHeight() + 4;
     int top = 0;
     for (long i = 0; i < count; ++i) {
         wxRect r;
         if (!GetItemRect(i, r)) continue;
         rowHeight = r.height;
-        r.y = area->ScreenToClient(ClientToScreen(r.GetTopLeft())).y;
+        r.SetPosition(area->ScreenToClient(ClientToScreen(r.GetTopLeft())));
         top = r.GetBottom() + 1;
-        if (r.GetBottom() < 0 || r.y >= size.y || columnsRight >= size.x) continue;
-        // The row's colour reaches the window's right edge.
-        const wxRect beyond(columnsRight, r.y, size.x - columnsRight, r.height);
+        if (r.GetBottom() < 0 || r.y >= size.y) continue;
         const bool selected = GetItemState(i, wxLIST_STATE_SELECTED) != 0;
         const bool dropped = GetItemState(i, wxLIST_STATE_DROPHILITED) != 0;
-        if (selected || dropped) {
-            wxRendererNative::Get().DrawItemSelectionRect(
-                area, dc, beyond, wxCONTROL_SELECTED | (focused || dropped ? int(wxCONTROL_FOCUSED) : 0));
-            dc.SetPen(*wxTRANSPARENT_PEN);
-        } else {
-            const auto style = vx::dialogs::ListRowStyle(i, false, false, focused, false, palette);
+        const auto style = vx::dialogs::ListRowStyle(i, selected, dropped, focused, mShowsSelectionAlways, palette);
+        // The row's stripe reaches the window's right edge; a highlight spans from the
+        // label to that edge.
+        const int right = std::max(size.x, r.GetRight() + 1);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(ToColour(vx::dialogs::StripeColour(i, palette))));
+        dc.DrawRectangle(r.x, r.y, right - r.x, r.height);
+
+        wxListItem item;
+        item.SetId(i);
+        item.SetMask(wxLIST_MASK_IMAGE);
+        const int image = GetItem(item) ? item.GetImage() : -1;
+        const int labelLeft = r.x + (images && image >= 0 ? imageWidth + 2 : 0);
+        const wxRect highlight(labelLeft, r.y, right - labelLeft, r.height);
+        if (style.highlighted) {
             dc.SetBrush(wxBrush(ToColour(style.background)));
-            dc.DrawRectangle(beyond);
+            dc.DrawRectangle(highlight);
         }
+        if (images && image >= 0)
+            images->Draw(image, dc, r.x, r.y + (r.height - imageHeight) / 2, wxIMAGELIST_DRAW_TRANSPARENT);
+
+        dc.SetTextForeground(ToColour(style.text));
+        int cellLeft = r.x;
+        for (int c = 0; c < GetColumnCount(); ++c) {
+            const int width = GetColumnWidth(c);
+            wxRect cell(cellLeft, r.y, width, r.height);
+            cellLeft += width;
+            if (c == 0) {
+                cell.SetLeft(labelLeft + offset / 2);
+                cell.SetRight(cellLeft - 1 - offset);
+            } else {
+                cell.Deflate(offset, 0);
+            }
+            const wxString text = GetItemText(i, c);
+            if (text.empty() || cell.width <= 0) continue;
+            wxListItem column;
+            column.SetMask(wxLIST_MASK_FORMAT);
+            GetColumn(c, column);
+            const int align = column.GetAlign() == wxLIST_FORMAT_RIGHT    ? wxALIGN_RIGHT
+                              : column.GetAlign() == wxLIST_FORMAT_CENTRE ? wxALIGN_CENTRE_HORIZONTAL
+                                                                          : wxALIGN_LEFT;
+            wxDCClipper clip(dc, cell);
+            dc.DrawLabel(wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, cell.width), cell, align | wxALIGN_CENTRE_VERTICAL);
+        }
+        if (focused && GetItemState(i, wxLIST_STATE_FOCUSED) != 0)
+            wxRendererNative::Get().DrawFocusRect(area, dc, highlight);
     }
     // Below the last row the stripes go on with the same parity.
+    dc.SetPen(*wxTRANSPARENT_PEN);
     for (long k = count; top < size.y; ++k, top += rowHeight) {
         dc.SetBrush(wxBrush(ToColour(vx::dialogs::StripeColour(k, palette))));
         dc.DrawRectangle(0, top, size.x, rowHeight);

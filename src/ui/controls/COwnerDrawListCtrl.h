@@ -1,9 +1,10 @@
 #pragma once
 #include <wx/listctrl.h>
 
-/// The report list of the program: rows striped grey and window colour (the empty area
-/// below the last row continues the stripes), the row's item picture in column 0 and
-/// the selection highlighted across the whole row.
+/// The report list of the program, which draws its rows itself: rows striped grey and
+/// window colour (the empty area below the last row continues the stripes), the row's
+/// item picture in column 0 and the selection highlighted from the label across the
+/// whole row, while the list has the focus or when it shows its selection always.
 class COwnerDrawListCtrl : public wxListCtrl {
 public:
     COwnerDrawListCtrl(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
@@ -12,12 +13,18 @@ public:
 
     /// Colours every row by its position; called by itself when rows come and go.
     void Restripe();
+    /// Whether a selected row stays highlighted while the list has no focus (off after
+    /// construction).
+    void SetShowsSelectionAlways(bool always);
+    bool ShowsSelectionAlways() const { return mShowsSelectionAlways; }
 
 private:
     void OnRowsChanged(wxListEvent& event);
     void ScheduleRestripe();
     void OnPaintArea(wxPaintEvent& event);
+    bool HasListFocus() const;
 
     wxWindow* mArea = nullptr;  // the rows' window, a child
     bool mRestripePending = false;
+    bool mShowsSelectionAlways = false;
 };

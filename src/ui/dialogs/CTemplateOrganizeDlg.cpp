@@ -99,6 +99,8 @@ void CTemplateOrganizeDlg::Build() {
 
     mTree->RegisterDropTarget(mList, this);
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) { OnCharHook(e); });
+    // The title bar's close box, or any close request, closes at once as "Schließen" does.
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { CloseNow(); });
     mView->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         FitComboDropDownWidth(mView);
         event.Skip();
@@ -172,9 +174,33 @@ void CTemplateOrganizeDlg::UserCategoryRenamed(const std::string&, const std::st
 void CTemplateOrganizeDlg::OnCharHook(wxKeyEvent& event) {
     // An open in-place edit takes Escape and Return before the dialog would close.
     const int key = event.GetKeyCode();
-    if (key == WXK_ESCAPE && (mList->CancelLabelEdit() || mTree->CancelLabelEdit())) return;
-    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && mTree->EndLabelEditNow()) return;
+    if (key == WXK_ESCAPE) {
+        if (!mList->CancelLabelEdit() && !mTree->CancelLabelEdit()) CloseNow();
+        return;
+    }
+    if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && (mList->EndLabelEditNow() || mTree->EndLabelEditNow())) return;
+    if (key == WXK_F2 && !event.HasAnyModifiers() && !mList->GetEditControl() && !mTree->GetEditControl() &&
+        (mList->EditFocusedLabel() || mTree->EditSelectedLabel()))
+        return;
     event.Skip();
+}
+
+void CTemplateOrganizeDlg::CloseNow() {
+    // Closing drops a name being typed, as Escape does; the files stay as they are.
+    mList->CancelLabelEdit();
+    mTree->CancelLabelEdit();
+    if (IsModal()) EndModal(wxID_OK);
+    else Hide();
+}
+
+void CTemplateOrganizeDlg::KeepFocusUsable(wxWindow* fallback) {
+    // A button greyed under the focus would leave the keys nowhere, Escape included;
+    // the toolkit lets the focus go once it has greyed the button.
+    CallAfter([this, fallback] {
+        const wxWindow* focus = FindFocus();
+        if (!focus || !focus->IsEnabled() || wxGetTopLevelParent(const_cast<wxWindow*>(focus)) != this)
+            fallback->SetFocus();
+    });
 }
 
 void CTemplateOrganizeDlg::OnTreeExpansion(wxTreeEvent& event) {
@@ -191,25 +217,31 @@ void CTemplateOrganizeDlg::OnListSelected(wxListEvent& event) {
 
 void CTemplateOrganizeDlg::OnAddCategory() {
     if (!mModel.AddCategoryEnabled()) return;
+    // The keys stay with the tree the button acts on, whether or not it greys afterwards.
+    mTree->SetFocus();
     CAddCategoryDlg dialog(this, UserCategoryList());
     if (dialog.ShowModal() != wxID_OK) return;
     ShowStatus(mModel.AddCategory(dialog.GetCategoryName()));
     SyncTree();
     SyncList();
+    KeepFocusUsable(mTree);
 }
 
 void CTemplateOrganizeDlg::OnDeleteCategory() {
     const std::string name = mModel.SelectedUserCategory();
     if (name.empty() || !mModel.DeleteCategoryEnabled()) return;
+    mTree->SetFocus();
     CDeleteCategoryDlg dialog(this, name);
     if (dialog.ShowModal() != wxID_OK) return;
     ShowStatus(mModel.DeleteSelectedCategory());
     SyncTree();
     SyncList();
+    KeepFocusUsable(mTree);
 }
 
 void CTemplateOrganizeDlg::OnDeleteTemplate() {
     if (!mModel.DeleteTemplateEnabled()) return;
+    mList->SetFocus();
     // The open layout's template is refused before anything is asked.
     if (Status refused = mModel.CanDeleteSelectedTemplate(); !refused) return ShowStatus(refused);
     CDeleteTemplateDlg dialog(this, TemplateFileNamePart(mModel.CurrentRecord().Path));
@@ -218,6 +250,7 @@ void CTemplateOrganizeDlg::OnDeleteTemplate() {
     ShowStatus(deleted);
     if (deleted) mList->SetThumbnails(mModel.Thumbnails());
     SyncList();
+    KeepFocusUsable(mList);
 }
 
 bool WxSettingsDialogs::RunOrganizeTemplates() {

@@ -62,6 +62,10 @@ private:
     void SyncPages() override;
     void SyncButtons();
     void OnCharHook(wxKeyEvent& event);
+    /// Ends an open name edit unchanged and closes the dialog.
+    void CloseNow();
+    /// Gives fallback the focus when the focused control went grey or away.
+    void KeepFocusUsable(wxWindow* fallback);
     void OnTreeExpansion(wxTreeEvent& event);
     void OnListSelected(wxListEvent& event);
     void OnAddCategory();

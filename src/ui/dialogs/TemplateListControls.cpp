@@ -44,6 +44,22 @@ public:
     int32_t data;
 };
 
+/// Whether the focus is on window or on a window inside it (the list's rows window).
+bool HasFocusWithin(const wxWindow* window) {
+    for (const wxWindow* w = wxWindow::FindFocus(); w; w = w->GetParent()) {
+        if (w == window) return true;
+        if (w->IsTopLevel()) break;
+    }
+    return false;
+}
+
+/// The typed keys go to a name edit just opened, replacing the old name.
+void FocusEdit(wxTextCtrl* edit) {
+    if (!edit) return;
+    edit->SetFocus();
+    edit->SelectAll();
+}
+
 std::string& DraggedPathStore() {
     static std::string path;
     return path;
@@ -61,6 +77,18 @@ CTemplateListCtrl::CTemplateListCtrl(wxWindow* parent, wxWindowID id, const wxSi
     Bind(wxEVT_LIST_BEGIN_DRAG, &CTemplateListCtrl::OnBeginDrag, this);
     Bind(wxEVT_LIST_BEGIN_LABEL_EDIT, &CTemplateListCtrl::OnBeginLabelEdit, this);
     Bind(wxEVT_LIST_END_LABEL_EDIT, &CTemplateListCtrl::OnEndLabelEdit, this);
+    Bind(wxEVT_LEFT_DOWN, &CTemplateListCtrl::OnLeftDown, this);
+}
+
+void CTemplateListCtrl::OnLeftDown(wxMouseEvent& event) {
+    event.Skip();
+    // A click into the list from elsewhere only chooses; the next click on the chosen
+    // name edits it. The toolkit's list would edit at once when the line was chosen
+    // before, and the second click would end that edit again.
+    if (!HasFlag(wxLC_EDIT_LABELS) || GetEditControl() || HasFocusWithin(this)) return;
+    int flags = 0;
+    const long line = HitTest(event.GetPosition(), flags);
+    if (line >= 0 && GetItemState(line, wxLIST_STATE_SELECTED)) SetItemState(line, 0, wxLIST_STATE_SELECTED);
 }
 
 void CTemplateListCtrl::SetOrganizer(TemplateOrganizerOwner* owner, CTemplateTreeCtrl* tree) {
@@ -72,6 +100,21 @@ bool CTemplateListCtrl::CancelLabelEdit() {
     if (!GetEditControl()) return false;
     EndEditLabel(true);
     SetFocus();
+    return true;
+}
+
+bool CTemplateListCtrl::EndLabelEditNow() {
+    if (!GetEditControl()) return false;
+    EndEditLabel(false);
+    SetFocus();
+    return true;
+}
+
+bool CTemplateListCtrl::EditFocusedLabel() {
+    if (!HasFocusWithin(this)) return false;
+    long line = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (line < 0) line = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (line >= 0) FocusEdit(EditLabel(line));
     return true;
 }
 
@@ -233,16 +276,23 @@ void CTemplateTreeCtrl::RefreshOwner() {
 }
 
 bool CTemplateTreeCtrl::CancelLabelEdit() {
-    if (!GetEditControl() || !mEditing.IsOk()) return false;
-    EndEditLabel(mEditing, true);
+    if (!GetEditControl()) return false;
+    EndEditLabel(mEditing.IsOk() ? mEditing : GetSelection(), true);
     SetFocus();
     return true;
 }
 
 bool CTemplateTreeCtrl::EndLabelEditNow() {
-    if (!GetEditControl() || !mEditing.IsOk()) return false;
-    EndEditLabel(mEditing, false);
+    if (!GetEditControl()) return false;
+    EndEditLabel(mEditing.IsOk() ? mEditing : GetSelection(), false);
     SetFocus();
+    return true;
+}
+
+bool CTemplateTreeCtrl::EditSelectedLabel() {
+    if (!HasFocusWithin(this)) return false;
+    const wxTreeItemId item = GetSelection();
+    if (item.IsOk()) FocusEdit(EditLabel(item));
     return true;
 }
 

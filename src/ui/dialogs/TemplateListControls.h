@@ -55,6 +55,11 @@ public:
     void SetOrganizer(TemplateOrganizerOwner* owner, CTemplateTreeCtrl* tree);
     /// Ends an open in-place edit with the old name; false when none was open.
     bool CancelLabelEdit();
+    /// Ends an open in-place edit with the typed name; false when none was open.
+    bool EndLabelEditNow();
+    /// F2: opens the selected line's name for editing when the list has the focus;
+    /// false when it has not.
+    bool EditFocusedLabel();
     /// Makes the organiser rebuild its thumbnails and refill its list.
     void RefreshOwner();
 
@@ -68,6 +73,7 @@ private:
     void OnBeginDrag(wxListEvent& event);
     void OnBeginLabelEdit(wxListEvent& event);
     void OnEndLabelEdit(wxListEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
 
     wxImageList mSmall{TemplateThumbnails::kSmallSide, TemplateThumbnails::kSmallSide, false};
     wxImageList mMedium{TemplateThumbnails::kMediumSide, TemplateThumbnails::kMediumSide, false};
@@ -105,6 +111,9 @@ public:
     bool CancelLabelEdit();
     /// Ends an open in-place edit with the typed name; false when none was open.
     bool EndLabelEditNow();
+    /// F2: opens the selected item's name for editing when the tree has the focus;
+    /// false when it has not.
+    bool EditSelectedLabel();
     /// Sorts the children of the "MyTemplate" root and makes UserCategoryList their texts
     /// in that order; false without that root.
     bool RebuildUserCategoryList();

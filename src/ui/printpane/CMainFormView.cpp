@@ -33,6 +33,7 @@
 #include "host/PrintPresetsDialog.h"
 #include "host/Shell.h"
 #include "host/LayoutView.h"
+#include "ui/controls/COwnerDrawListCtrl.h"
 #include "ui/controls/ControlUtilities.h"
 #include "ui/controls/DataPictures.h"
 #include "ui/dialogs/DialogTexts.h"
@@ -156,8 +157,10 @@ void CMainFormView::CreateControls() {
     c[kPaneSeparator2] = new wxStaticLine(this, 3794, Dlu(5, 207), DluSize(172, 2));
     c[kPaneSection3Button] = mSections[2] = section(kSection3, 5, 212);
     c[kPaneSection3Title] = text(3788, 15, 212, kTitleWidth, 8);
-    c[kPaneTemplateList] = mList = new wxListCtrl(this, kTemplateList, Dlu(15, 225), DluSize(162, 161),
-                                                  wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+    auto* list = new COwnerDrawListCtrl(this, kTemplateList, Dlu(15, 225), DluSize(162, 161),
+                                        wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+    list->SetShowsSelectionAlways(true);
+    c[kPaneTemplateList] = mList = list;
     auto* note = new wxStaticText(this, 3918, DialogText(kPaneDialog, 3918), Dlu(16, 392), DluSize(162, 31),
                                   wxST_NO_AUTORESIZE);
     note->Wrap(DluSize(162, 31).x);

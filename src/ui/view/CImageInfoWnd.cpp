@@ -108,6 +108,11 @@ void CImageInfoWnd::FillFromActiveLayout() {
     ApplicationState* app = HostService<ApplicationState>();
     CLayoutSetting* layout = app ? app->ActiveLayoutSlot() : nullptr;
     const CLayoutObj* item = layout ? layout->GetCurrentItem() : nullptr;
+    // A picture chosen by a click need not be the layout's current item: the one chosen
+    // picture is shown then.
+    if (layout && layout->GetSelected() == 1 && !(item && item->GetSelected()))
+        for (const CLayoutObj* p = layout->GetFirstItem(); p; p = p->NextItem())
+            if (p->GetSelected() && p->GetKind() == kKindImage) item = p;
     if (layout && layout->GetSelected() == 1 && item && item->GetKind() == kKindImage)
         ShowItem(*item);
     else

@@ -28,6 +28,18 @@ void RaiseWithoutFocus(wxWindow* window) {
     if (GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr) gdk_window_raise(gdk);
 }
 
+// A window manager that met the tool window before the frame was on the screen (the
+// start with the window on) keeps no tie between them, and lets a click on the frame
+// cover it: the tie is told again once the frame is there.
+void TieToFrame(wxWindow* window, wxWindow* frame) {
+    if (!window || !frame || !window->IsShown()) return;
+    auto* tool = GTK_WINDOW(window->GetHandle());
+    auto* parent = GTK_WINDOW(frame->GetHandle());
+    if (!tool || !parent) return;
+    gtk_window_set_transient_for(tool, nullptr);
+    gtk_window_set_transient_for(tool, parent);
+}
+
 }  // namespace
 
 FrameToolWindows::FrameToolWindows(wxWindow* parent, CGPDialogBar* bar) : mParent(parent), mBar(bar) {
@@ -79,8 +91,10 @@ void FrameToolWindows::CloseWindows() {
 }
 
 void FrameToolWindows::KeepAboveFrame() {
-    RaiseWithoutFocus(mInfo.get());
-    RaiseWithoutFocus(mPreview.get());
+    for (wxWindow* tool : {static_cast<wxWindow*>(mInfo.get()), static_cast<wxWindow*>(mPreview.get())}) {
+        TieToFrame(tool, mParent.get());
+        RaiseWithoutFocus(tool);
+    }
 }
 
 void FrameToolWindows::OnFrameActivate(wxActivateEvent& event) {

@@ -63,23 +63,42 @@ void Deliver(int rounds = 4) {
     Settle(rounds);
 }
 
+/// A window's property of 32-bit items (windows, numbers); empty when it has none.
+std::vector<unsigned long> Property(Display* d, Window w, const char* name, Atom type, long most) {
+    Atom actual = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, most, False, type, &actual, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        // Xlib hands 32-bit items over as longs.
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        if (format == 32) items.assign(values, values + count);
+        XFree(data);
+    }
+    return items;
+}
+
+/// The title the window manager shows (_NET_WM_NAME, UTF-8), else the window's WM_NAME.
+std::string TitleOf(Display* d, Window w) {
+    std::string title;
+    XTextProperty text{};
+    if (XGetTextProperty(d, w, &text, XInternAtom(d, "_NET_WM_NAME", False)) && text.value) {
+        title.assign(reinterpret_cast<const char*>(text.value), text.nitems);
+        XFree(text.value);
+    } else if (char* name = nullptr; XFetchName(d, w, &name) && name) {
+        title = name;
+        XFree(name);
+    }
+    return title;
+}
+
 }  // namespace
 
 bool HasTitle(_XDisplay* d, unsigned long w, const std::string& title) {
-    char* name = nullptr;
-    bool same = false;
-    if (XFetchName(d, w, &name) && name) {
-        same = title == name;
-        XFree(name);
-    }
-    if (same) return true;
-    XTextProperty text{};
-    const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
-    if (XGetTextProperty(d, w, &text, netName) && text.value) {
-        same = title == std::string(reinterpret_cast<const char*>(text.value), text.nitems);
-        XFree(text.value);
-    }
-    return same;
+    return !title.empty() && TitleOf(d, w) == title;
 }
 
 namespace {
@@ -100,19 +119,9 @@ Window FindNamed(Display* d, Window parent, const std::string& title, int depth)
 
 /// The window manager's check window, when one manages the display.
 Window ManagerCheckWindow(Display* d) {
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    Window found = 0;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        if (count == 1 && format == 32) found = *reinterpret_cast<Window*>(data);
-        XFree(data);
-    }
-    return found;
+    const std::vector<unsigned long> check =
+        Property(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+    return check.size() == 1 ? check[0] : 0;
 }
 
 KeySym KeySymOf(int key) {
@@ -284,13 +293,8 @@ std::string RunningWindowManager() {
     if (!d) return {};
     const Window check = ManagerCheckWindow(d);
     if (!check) return {};
-    XTextProperty text{};
-    std::string name = "?";
-    if (XGetTextProperty(d, check, &text, XInternAtom(d, "_NET_WM_NAME", False)) && text.value) {
-        name.assign(reinterpret_cast<const char*>(text.value), text.nitems);
-        XFree(text.value);
-    }
-    return name;
+    const std::string name = TitleOf(d, check);
+    return name.empty() ? "?" : name;
 }
 
 void PressKey(int key, int modifiers) {
@@ -376,6 +380,74 @@ unsigned long XWindowOf(wxWindow* topLevel) {
     auto* widget = topLevel ? static_cast<GtkWidget*>(topLevel->GetHandle()) : nullptr;
     GdkWindow* gdk = widget ? gtk_widget_get_window(widget) : nullptr;
     return gdk && GDK_IS_X11_WINDOW(gdk) ? GDK_WINDOW_XID(gdk) : 0;
+}
+
+std::vector<unsigned long> ClientStacking() {
+    Display* d = Input();
+    if (!d) return {};
+    const Window root = DefaultRootWindow(d);
+    if (ManagerCheckWindow(d)) return Property(d, root, "_NET_CLIENT_LIST_STACKING", XA_WINDOW, 1024);
+    // No window manager: the root's children are the top-level windows, the lowest first.
+    Window up = 0, *children = nullptr;
+    unsigned count = 0;
+    std::vector<unsigned long> order;
+    if (XQueryTree(d, root, &up, &up, &children, &count) && children) order.assign(children, children + count);
+    if (children) XFree(children);
+    return order;
+}
+
+std::string WindowTitle(unsigned long window) {
+    Display* d = Input();
+    return d && window ? TitleOf(d, window) : std::string();
+}
+
+long WindowProcess(unsigned long window) {
+    Display* d = Input();
+    if (!d || !window) return 0;
+    const std::vector<unsigned long> pid = Property(d, window, "_NET_WM_PID", XA_CARDINAL, 1);
+    return pid.size() == 1 ? long(pid[0]) : 0;
+}
+
+wxRect WindowRect(unsigned long window) {
+    Display* d = Input();
+    XWindowAttributes a{};
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!d || !window || !XGetWindowAttributes(d, window, &a) ||
+        !XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child))
+        return {};
+    return {x, y, a.width, a.height};
+}
+
+void RequestClose(wxWindow* topLevel) {
+    Display* d = Input();
+    const Window target = XWindowOf(topLevel);
+    if (!d || !target) return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = target;
+    e.xclient.format = 32;
+    if (ManagerCheckWindow(d)) {
+        // As a pager or the title bar's box asks the manager to close it.
+        e.xclient.message_type = XInternAtom(d, "_NET_CLOSE_WINDOW", False);
+        e.xclient.data.l[0] = CurrentTime;
+        e.xclient.data.l[1] = 2;
+        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else {
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, target, False, NoEventMask, &e);
+    }
+    Deliver();
+}
+
+bool TakesKeys(wxWindow* control) {
+    wxWindow* top = control ? wxGetTopLevelParent(control) : nullptr;
+    auto* widget = control ? static_cast<GtkWidget*>(control->GetHandle()) : nullptr;
+    if (!top || !widget) return false;
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(top->GetHandle()));
+    return focus && (focus == widget || gtk_widget_is_ancestor(focus, widget));
 }
 
 bool KeysReach(wxWindow* topLevel) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -74,6 +75,21 @@ unsigned long FindTopWindow(_XDisplay* display, const std::string& title);
 unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(10));
 /// The X window of a top-level window of the program, 0 when it has none.
 unsigned long XWindowOf(wxWindow* topLevel);
+/// The top-level windows of the screen from bottom to top as it stacks them (the window
+/// manager's own list when one runs), each as its X window.
+std::vector<unsigned long> ClientStacking();
+/// The title of a top-level X window of the screen.
+std::string WindowTitle(unsigned long window);
+/// The process that owns a top-level X window of the screen (as it says), 0 when unknown.
+long WindowProcess(unsigned long window);
+/// Where a top-level X window of the screen lies, in screen pixels.
+wxRect WindowRect(unsigned long window);
+/// Asks for the window's close as the title bar's close box does: through the window
+/// manager when one runs, else as one would send it (WM_DELETE_WINDOW).
+void RequestClose(wxWindow* topLevel);
+/// Whether the keys that reach control's top-level window go to control: the toolkit's
+/// focus inside that window, whichever window of the screen is active.
+bool TakesKeys(wxWindow* control);
 /// Whether the keys pressed now reach the top-level window: the X focus is in it, or the
 /// focus follows the pointer (no window manager) and the pointer is over it.
 bool KeysReach(wxWindow* topLevel);

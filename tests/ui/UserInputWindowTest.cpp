@@ -1,0 +1,599 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/settings.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+
+#include "core/imaging/JpegFixtures.h"
+#include "core/templates/OrganizerFolder.h"
+#include "document/LayoutDocument.h"
+#include "host/HostService.h"
+#include "host/ToolWindows.h"
+#include "model/CImageObj.h"
+#include "model/CLayoutSetting.h"
+#include "platform/system/StringTable.h"
+#include "ui/CGPApp.h"
+#include "ui/CMainFrame.h"
+#include "ui/controls/CIconButton.h"
+#include "ui/controls/COwnerDrawListCtrl.h"
+#include "ui/dialogs/CCropDlg.h"
+#include "ui/dialogs/CTemplateOrganizeDlg.h"
+#include "ui/dialogs/CategoryDialogs.h"
+#include "ui/dialogs/TemplateListControls.h"
+#include "ui/document/GPDocument.h"
+#include "ui/document/WxSettingsDialogs.h"
+#include "ui/printpane/CMainFormView.h"
+#include "ui/shell/CChildFrame.h"
+#include "ui/shell/CommandIds.h"
+#include "ui/shell/LayoutPane.h"
+#include "ui/support/RealInput.h"
+#include "ui/support/SecondStart.h"
+#include "ui/support/RunningProgramTest.h"
+#include "ui/view/CImageInfoWnd.h"
+#include "ui/view/FrameToolWindows.h"
+#include "view/EditCommands.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+wxIMPLEMENT_APP_NO_MAIN(CGPApp);
+
+namespace vx::test {
+namespace {
+
+constexpr int kCmdCrop = 33101;
+constexpr int kPictureWidth = 600;
+constexpr int kPictureHeight = 400;
+
+/// Lets the program run until done() holds or ms have passed.
+bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+    return WaitUntil(done, std::chrono::milliseconds(ms));
+}
+
+wxPoint ScreenCentre(wxWindow* window, const wxRect& client) {
+    return window->ClientToScreen(wxPoint(client.x + client.width / 2, client.y + client.height / 2));
+}
+
+wxPoint ScreenCentre(wxWindow* window) { return ScreenCentre(window, wxRect(window->GetClientSize())); }
+
+/// The keys go where a user's would: the pointer rests on the window, and without a
+/// window manager the server gives the keys to the window under it.
+void PointAt(wxWindow* window) {
+    MovePointer(ScreenCentre(window));
+    WaitFor([window] { return window->IsShownOnScreen(); }, 2000);
+    Settle(5);
+}
+
+/// The program started again as a user left it: the image information window on, two
+/// templates of the user category "Kunden", a picture file to load.
+class UserInput : public RunningProgramTest {
+protected:
+    static void SetUpTestSuite() {
+        manager = WindowManager::FromEnvironment();
+        dialogs = new WxSettingsDialogs;
+        ProgramRun::Setup setup;
+        setup.dialogs = dialogs;
+        setup.prepare = [](const fs::path& root) {
+            const fs::path user = root / "user";
+            fs::create_directories(user / "Templates");
+            std::ofstream(user / "VellicorEX_Preferences.ini", std::ios::binary)
+                << "User\r\n\tdefault\r\n\tinfoShow:true\r\n\tinfoOrigin:760,300\r\n\tdone\r\n";
+            for (const char* name : {"Kundenkarte", "Preisliste"})
+                WriteFile(user / "Templates" / (std::string(name) + ".kqt"),
+                          OrganizerTemplate("<NameMyTemplate>\"Kunden\"</NameMyTemplate>\n", {}));
+            WriteFile(user / "VellicorEX_TemplatePref.ini", "[USR_TEMPLATE_FOLDER]\nUsrTemplate0=\"Kunden\"\n");
+            JpegFixture jpeg;
+            jpeg.width = kPictureWidth;
+            jpeg.height = kPictureHeight;
+            jpeg.pixel = [](int x, int y, uint8_t* c) {
+                c[0] = uint8_t(60 + x / 4);
+                c[1] = uint8_t(90 + y / 4);
+                c[2] = 150;
+            };
+            WriteBytes(root / "Strand.jpg", EncodeJpeg(jpeg));
+        };
+        StartRun(setup, wxSize(1000, 760));
+    }
+    static void TearDownTestSuite() {
+        EndRun();
+        manager.reset();
+    }
+    void SetUp() override {
+        const bool managed = WindowManager::Wanted().empty() || (manager && manager->Running());
+        ASSERT_TRUE(managed) << WindowManager::Wanted() << " did not start";
+        RunningProgramTest::SetUp();
+    }
+
+    static std::string Under() { return WindowManager::Wanted().empty() ? "bare" : WindowManager::Wanted(); }
+    static fs::path Templates() { return run->Root() / "user" / "Templates"; }
+    static std::vector<std::string> TemplateFiles() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Templates()))
+            if (entry.path().extension() == ".kqt") names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::string CategoryFile() { return ReadFileBytes(run->Root() / "user" / "VellicorEX_TemplatePref.ini"); }
+
+    /// Runs the organiser from its menu command and steps inside it; the delete questions
+    /// are answered with OK. Fails when the steps leave it open.
+    static void WithOrganizer(const std::function<void(CTemplateOrganizeDlg&)>& steps) {
+        bool ran = false;
+        hook->answer = [&](wxDialog& dialog) -> std::optional<int> {
+            if (dynamic_cast<CConfirmDeletionDlg*>(&dialog)) return wxID_OK;
+            auto* organizer = dynamic_cast<CTemplateOrganizeDlg*>(&dialog);
+            if (!organizer || ran) return std::nullopt;
+            ran = true;
+            wxTheApp->CallAfter([organizer, &steps] {
+                PointAt(organizer);
+                steps(*organizer);
+                if (organizer->IsModal()) {
+                    ADD_FAILURE() << "the organiser is still open";
+                    organizer->EndModal(wxID_OK);
+                }
+            });
+            return wxID_NONE;
+        };
+        MenuCommand(kCmdOrganiseTemplates);
+        hook->answer = nullptr;
+        EXPECT_TRUE(ran) << "the organiser did not open";
+    }
+
+    static inline std::unique_ptr<WindowManager> manager;
+};
+
+/// Clicks the item of the "MyTemplate" root with text (child -1: the root itself).
+void ClickTreeItem(CTemplateOrganizeDlg& dialog, const std::string& text, int child = 0) {
+    CTemplateTreeCtrl* tree = dialog.Tree();
+    wxTreeItemId found;
+    for (; !found.IsOk(); ++child) {
+        const wxTreeItemId item = dialog.TreeItem(2, child);
+        if (!item.IsOk()) break;
+        if (tree->GetItemText(item).utf8_string() == text) found = item;
+        if (child < 0) break;
+    }
+    ASSERT_TRUE(found.IsOk()) << text;
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(found, rect, true));
+    ClickAt(ScreenCentre(tree, rect));
+    Settle(5);
+}
+
+/// A point on the name of the line with text: in the picture views the name lies under
+/// the picture.
+wxPoint NamePoint(CTemplateListCtrl* list, const std::string& text) {
+    const long line = list->FindItem(-1, wxString::FromUTF8(text));
+    wxRect r;
+    if (line < 0 || !list->GetItemRect(line, r)) return wxDefaultPosition;
+    if (list->InReportView()) return list->ClientToScreen(wxPoint(r.x + 3 * list->GetCharWidth(), r.y + r.height / 2));
+    return list->ClientToScreen(wxPoint(r.x + r.width / 2, r.GetBottom() - list->GetCharHeight() / 2 - 1));
+}
+
+void ChooseView(CTemplateOrganizeDlg& dialog, int view) {
+    wxChoice* choice = dialog.ViewCombo();
+    choice->SetSelection(view);
+    wxCommandEvent chosen(wxEVT_CHOICE, choice->GetId());
+    chosen.SetEventObject(choice);
+    chosen.SetInt(view);
+    choice->ProcessWindowEvent(chosen);
+    Settle(5);
+}
+
+/// The control inside window that the keys go to, null for none.
+wxWindow* KeyControl(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren())
+        if (TakesKeys(child)) return KeyControl(child) ? KeyControl(child) : child;
+    return nullptr;
+}
+
+bool Editing(CTemplateOrganizeDlg& dialog) {
+    return dialog.List()->GetEditControl() != nullptr || dialog.Tree()->GetEditControl() != nullptr;
+}
+
+/// A name edited in the organiser as a user does it: the way into the edit, the name
+/// typed in German letters, the key that ends it; what reached the template folder and
+/// the category file, and whether the organiser stayed open.
+TEST_F(UserInput, OrganizerRenamesWithF2AndASlowSecondClick) {
+    struct Case {
+        const char* name;
+        int view;            // 0 report list, 1 small pictures
+        int line;            // the template's line, -1: the user category in the tree
+        bool slowClick;      // else F2
+        std::string typed;
+        int endKey;  // WXK_RETURN or WXK_ESCAPE
+    };
+    const std::vector<Case> cases = {
+        {"F2 in the list", 0, 0, false, "Größe_ä", WXK_RETURN},
+        {"slow click among the pictures", 1, 1, true, "Straße", WXK_RETURN},
+        {"slow click in the list, Escape", 0, 1, true, "Weg", WXK_ESCAPE},
+        {"F2 among the pictures, Escape", 1, 0, false, "Weg", WXK_ESCAPE},
+        {"F2 in the tree", 0, -1, false, "Kundenö", WXK_RETURN},
+        {"slow click in the tree, Escape", 1, -1, true, "Weg", WXK_ESCAPE},
+    };
+    std::string category = "Kunden";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> before = TemplateFiles();
+        std::string old;
+        WithOrganizer([&](CTemplateOrganizeDlg& dialog) {
+            ChooseView(dialog, c.view);
+            // The category chosen as a user does: a click unless it is chosen already (a
+            // click on the chosen one would edit its name).
+            if (c.line < 0) ClickTreeItem(dialog, LoadString(IDS_TREE_ROOT_MY_TEMPLATE), -1);
+            const wxTreeItemId chosen = dialog.Tree()->GetSelection();
+            if (!chosen.IsOk() || dialog.Tree()->GetItemText(chosen).utf8_string() != category) {
+                ClickTreeItem(dialog, category);
+                Settle(40);
+            }
+            ASSERT_TRUE(WaitFor([&] { return dialog.List()->GetItemCount() == 2; })) << "the category's templates";
+            if (c.line < 0) {
+                if (c.slowClick) {
+                    Settle(60);  // longer than a double click
+                    ClickTreeItem(dialog, category);
+                }
+            } else {
+                old = dialog.List()->GetItemText(c.line).utf8_string();
+                const wxPoint at = NamePoint(dialog.List(), old);
+                ClickAt(at);
+                if (c.slowClick) {
+                    Settle(60);
+                    ClickAt(at);
+                }
+            }
+            if (!c.slowClick) PressKey(WXK_F2);
+            if (!WaitFor([&] { return Editing(dialog); })) {
+                Shot(&dialog, "userinput/" + Under() + "/organizer-" + std::string(c.name) + "-no-edit.png");
+                FAIL() << "no name edit opened";
+            }
+            Settle(5);
+            TypeText(c.typed);
+            wxTextCtrl* edit = c.line < 0 ? dialog.Tree()->GetEditControl() : dialog.List()->GetEditControl();
+            ASSERT_NE(edit, nullptr) << "the edit closed while typing";
+            EXPECT_EQ(edit->GetValue().utf8_string(), c.typed) << "the typed keys replace the name";
+            Shot(&dialog, "userinput/" + Under() + "/organizer-" + std::string(c.name) + ".png");
+            PressKey(c.endKey);
+            EXPECT_TRUE(WaitFor([&] { return !Editing(dialog); })) << "the edit ended";
+            Settle(10);
+            EXPECT_TRUE(dialog.IsModal()) << "the organiser stays open";
+            PressKey(WXK_ESCAPE);
+            EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); })) << "Escape closes the organiser";
+        });
+        std::vector<std::string> expected = before;
+        if (c.line >= 0 && c.endKey == WXK_RETURN) {
+            std::replace(expected.begin(), expected.end(), old, c.typed + ".kqt");
+            std::sort(expected.begin(), expected.end());
+        }
+        EXPECT_EQ(TemplateFiles(), expected);
+        if (c.line < 0 && c.endKey == WXK_RETURN) category = c.typed;
+        EXPECT_NE(CategoryFile().find("\"" + category + "\""), std::string::npos) << CategoryFile();
+    }
+}
+
+/// Escape and Tab with nothing being edited, after a delete, and the title bar's close
+/// request: the organiser closes at once, every time, or stays open as the key says.
+TEST_F(UserInput, OrganizerClosesAtOnceAndOnlyWhenAsked) {
+    const std::vector<std::string> before = TemplateFiles();
+    ASSERT_FALSE(before.empty());
+    // Tab walks the controls and leaves the organiser open; Escape then closes it.
+    WithOrganizer([&](CTemplateOrganizeDlg& dialog) {
+        ClickTreeItem(dialog, LoadString(IDS_TREE_ROOT_MY_TEMPLATE), -1);
+        WaitFor([&] { return KeyControl(&dialog) != nullptr; });
+        for (int i = 0; i < 3; ++i) {
+            const wxWindow* before = KeyControl(&dialog);
+            PressKey(WXK_TAB);
+            EXPECT_TRUE(WaitFor([&] { return KeyControl(&dialog) != before; }, 1000)) << "Tab " << i;
+        }
+        EXPECT_TRUE(dialog.IsModal());
+        PressKey(WXK_ESCAPE);
+        EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); }));
+    });
+    // After a template was deleted through its button, Escape still closes.
+    WithOrganizer([&](CTemplateOrganizeDlg& dialog) {
+        ClickTreeItem(dialog, dialog.Tree()->GetItemText(dialog.TreeItem(2, 0)).utf8_string());
+        ASSERT_TRUE(WaitFor([&] { return dialog.List()->GetItemCount() > 0; }));
+        ClickAt(NamePoint(dialog.List(), dialog.List()->GetItemText(0).utf8_string()));
+        ASSERT_TRUE(WaitFor([&] { return dialog.DeleteTemplateButton()->IsEnabled(); }));
+        ClickInto(dialog.DeleteTemplateButton());
+        ASSERT_TRUE(WaitFor([&] { return TemplateFiles().size() == before.size() - 1; })) << "deleted";
+        Settle(10);
+        Shot(&dialog, "userinput/" + Under() + "/organizer-after-delete.png");
+        PressKey(WXK_ESCAPE);
+        EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); })) << "Escape after a delete";
+    });
+    // The close request, repeatedly, with a template chosen and with a name being edited.
+    int slow = 0;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const bool editing = attempt % 2 == 1;
+        WithOrganizer([&](CTemplateOrganizeDlg& dialog) {
+            ClickTreeItem(dialog, dialog.Tree()->GetItemText(dialog.TreeItem(2, 0)).utf8_string());
+            ASSERT_TRUE(WaitFor([&] { return dialog.List()->GetItemCount() > 0; }));
+            ClickAt(NamePoint(dialog.List(), dialog.List()->GetItemText(0).utf8_string()));
+            if (editing) {
+                PressKey(WXK_F2);
+                ASSERT_TRUE(WaitFor([&] { return Editing(dialog); }));
+                TypeText("Entwurf");
+            }
+            const auto asked = Clock::now();
+            RequestClose(&dialog);
+            if (!WaitFor([&] { return !dialog.IsModal(); }, 8000)) return;
+            if (Clock::now() - asked > std::chrono::seconds(2)) ++slow;
+        });
+    }
+    EXPECT_EQ(slow, 0) << "close requests that took longer than two seconds";
+    const std::vector<std::string> after = TemplateFiles();
+    EXPECT_EQ(after.size(), before.size() - 1);
+    for (const std::string& name : after) EXPECT_EQ(name.find("Entwurf"), std::string::npos) << name;
+}
+
+/// The crop dialog on a chosen picture: Tab walks its fields, text typed into the width
+/// field, Enter takes it into the layout, Escape takes nothing.
+TEST_F(UserInput, CropDialogTakesTypedSizesWithEnterAndNothingWithEscape) {
+    ASSERT_EQ(doc->Core().AddImageFile(run->Root() / "Strand.jpg"), 1);
+    Settle(10);
+    MenuCommand(kCmdSelectAll);
+    auto* image = dynamic_cast<CImageObj*>(layout->GetCurrentItem());
+    ASSERT_NE(image, nullptr);
+    const auto cropWidth = [&] { return kPictureWidth - image->GetCrop().left - image->GetCrop().right; };
+    const auto cropHeight = [&] { return kPictureHeight - image->GetCrop().top - image->GetCrop().bottom; };
+
+    struct Case {
+        const char* name;
+        std::string width;     // typed into the width field, empty: nothing
+        int endKey;  // WXK_RETURN or WXK_ESCAPE
+        int expectedWidth;
+    };
+    const std::vector<Case> cases = {
+        {"typed, Escape", "250", WXK_ESCAPE, kPictureWidth},
+        {"typed, Enter", "300", WXK_RETURN, 300},
+        {"nothing typed, Enter", "", WXK_RETURN, 300},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int heightBefore = cropHeight();
+        bool opened = false;
+        hook->answer = [&](wxDialog& dialog) -> std::optional<int> {
+            auto* crop = dynamic_cast<CCropDlg*>(&dialog);
+            if (!crop) return std::nullopt;
+            opened = true;
+            wxTheApp->CallAfter([crop, &c] {
+                PointAt(crop);
+                auto* width = dynamic_cast<wxTextCtrl*>(crop->FindWindow(CCropDlg::kIdWidth));
+                auto* height = dynamic_cast<wxTextCtrl*>(crop->FindWindow(CCropDlg::kIdHeight));
+                ASSERT_NE(width, nullptr);
+                ASSERT_NE(height, nullptr);
+                // "Zuschneiden" first: the fields take sizes only then.
+                ClickInto(crop->FindWindow(CCropDlg::kIdModeCrop));
+                ASSERT_TRUE(WaitFor([&] { return width->IsEnabled(); })) << "cropping on";
+                ClickInto(width);
+                ASSERT_TRUE(WaitFor([&] { return TakesKeys(width); })) << "the click focuses the field";
+                PressKey(WXK_TAB);
+                EXPECT_TRUE(WaitFor([&] { return TakesKeys(height); })) << "Tab goes on to the height";
+                PressKey(WXK_TAB, wxMOD_SHIFT);
+                EXPECT_TRUE(WaitFor([&] { return TakesKeys(width); })) << "Shift+Tab comes back";
+                EXPECT_TRUE(crop->IsModal());
+                if (!c.width.empty()) {
+                    PressKey('a', wxMOD_CONTROL);
+                    TypeText(c.width);
+                    EXPECT_EQ(width->GetValue().utf8_string(), c.width);
+                }
+                Shot(crop, "userinput/" + Under() + "/crop-" + std::string(c.name) + ".png");
+                PressKey(c.endKey);
+                EXPECT_TRUE(WaitFor([&] { return !crop->IsModal(); })) << "the key closes the dialog";
+                if (crop->IsModal()) crop->EndModal(wxID_CANCEL);
+            });
+            return wxID_NONE;
+        };
+        MenuCommand(kCmdCrop);
+        hook->answer = nullptr;
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(cropWidth(), c.expectedWidth);
+        if (c.endKey == WXK_ESCAPE) {
+            EXPECT_EQ(cropHeight(), heightBefore);
+        }
+    }
+}
+
+FrameToolWindows* Tools() { return dynamic_cast<FrameToolWindows*>(HostService<ToolWindows>()); }
+
+int StackPlace(wxWindow* window) {
+    const std::vector<unsigned long> order = ClientStacking();
+    const auto at = std::find(order.begin(), order.end(), XWindowOf(window));
+    return at == order.end() ? -1 : int(at - order.begin());
+}
+
+/// The image information window, as the last run left it on: above the main window after
+/// the start and after a click into the layout; opened with a picture chosen, it shows
+/// that picture's values at once.
+TEST_F(UserInput, InformationWindowStaysAboveAndShowsTheChosenPicture) {
+    CMainFrame* frame = CMainFrame::Get();
+    ASSERT_NE(Tools(), nullptr);
+    CImageInfoWnd* info = Tools()->InfoWindow();
+    ASSERT_NE(info, nullptr) << "shown as the preferences ask";
+    WaitFor([&] { return StackPlace(info) >= 0 && StackPlace(frame) >= 0; });
+    Settle(20);
+    ASSERT_GE(StackPlace(frame), 0);
+    EXPECT_GT(StackPlace(info), StackPlace(frame)) << "after the start";
+    Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/info-after-start.png");
+
+    // A click into the layout, away from the information window.
+    LayoutPane* pane = frame->LayoutWindow()->RightPane();
+    const wxPoint intoLayout = pane->GetScreenRect().GetBottomLeft() + wxPoint(40, -40);
+    ClickAt(intoLayout);
+    Settle(20);
+    EXPECT_GT(StackPlace(info), StackPlace(frame)) << "after a click into the layout";
+    Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/info-after-click.png");
+
+    // As at a start with the window on: the window manager meets the information window
+    // before the main window is on the screen.
+    frame->Hide();
+    Settle(20);
+    MenuCommand(FrameToolWindows::kToggleImageInfo);
+    MenuCommand(FrameToolWindows::kToggleImageInfo);
+    info = Tools()->InfoWindow();
+    ASSERT_NE(info, nullptr);
+    Settle(20);
+    frame->Show();
+    ASSERT_TRUE(WaitFor([&] { return StackPlace(frame) >= 0; }));
+    Settle(20);
+    ClickAt(intoLayout);
+    Settle(20);
+    EXPECT_GT(StackPlace(info), StackPlace(frame)) << "shown before the main window, after a click into the layout";
+    Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/info-shown-first-after-click.png");
+
+    // Opened again with a picture just loaded into a new layout, which leaves it chosen.
+    MenuCommand(kCmdNew);
+    Settle(20);
+    GPDocument* fresh = OpenDocument();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(fresh->Core().AddImageFile(run->Root() / "Strand.jpg"), 1);
+    Settle(20);
+    ASSERT_EQ(fresh->Core().GetLayout()->GetSelected(), 1);
+    MenuCommand(FrameToolWindows::kToggleImageInfo);
+    ASSERT_EQ(Tools()->InfoWindow(), nullptr);
+    MenuCommand(FrameToolWindows::kToggleImageInfo);
+    info = Tools()->InfoWindow();
+    ASSERT_NE(info, nullptr);
+    Settle(20);
+    EXPECT_EQ(info->List()->GetItemText(1, 2), "Strand.jpg") << "the name row at once";
+    EXPECT_FALSE(info->List()->GetItemText(6, 2).empty()) << "the pixel row at once";
+    Shot(info, "userinput/" + Under() + "/info-opened-on-a-picture.png");
+}
+
+
+/// The image information window of a real restart with it on, watched from outside:
+/// above the main window once the start is over and after a click into the layout.
+TEST_F(UserInput, InformationWindowOfARestartStaysAboveTheMainWindow) {
+    const fs::path root = run->Root() / "restart";
+    fs::create_directories(root / "user");
+    fs::create_directories(root / "temp");
+    fs::create_directories(root / "home");
+    std::ofstream(root / "user" / "VellicorEX_Preferences.ini", std::ios::binary)
+        << "User\r\n\tdefault\r\n\tinfoShow:true\r\n\tinfoOrigin:760,300\r\n\tdone\r\n";
+    const pid_t pid = SpawnProgram(VX_PROGRAM, {}, root,
+                                   {"VELLICOREX_USER_DIR=" + (root / "user").string(),
+                                    "VELLICOREX_TEMP_DIR=" + (root / "temp").string(), "HOME=" + (root / "home").string(),
+                                    "TMPDIR=" + (root / "temp").string(), "XDG_CONFIG_HOME=" + (root / "home").string()});
+    ASSERT_GT(pid, 0);
+    // Its windows, not those of the program running in this process.
+    const auto find = [pid](const std::string& prefix) {
+        for (unsigned long w : ClientStacking())
+            if (WindowProcess(w) == pid && WindowTitle(w).rfind(prefix, 0) == 0) return w;
+        return 0ul;
+    };
+    const auto place = [](unsigned long window) {
+        const std::vector<unsigned long> order = ClientStacking();
+        return int(std::find(order.begin(), order.end(), window) - order.begin());
+    };
+    // The start asks for a template first; its default is taken.
+    const auto titles = [] {
+        std::string all;
+        for (unsigned long w : ClientStacking()) all += "\"" + WindowTitle(w) + "\" ";
+        return all;
+    };
+    // When the start asks for a template first, its default is taken.
+    ASSERT_TRUE(WaitFor([&] { return find("TEVRA Vellicor EX - ") != 0 || find("Vorlage") != 0; }, 30000))
+        << titles();
+    Settle(20);
+    if (const unsigned long chooser = find("Vorlage")) {
+        MovePointer(WindowRect(chooser).GetPosition() + wxPoint(40, 40));
+        PressKey(WXK_RETURN);
+    }
+    ASSERT_TRUE(WaitFor([&] { return find("TEVRA Vellicor EX - ") != 0; }, 10000)) << "a layout opened: " << titles();
+    ASSERT_TRUE(WaitFor([&] { return find("Bildinformation") != 0; }, 10000)) << titles();
+    Settle(40);
+    const unsigned long frame = find("TEVRA Vellicor EX"), info = find("Bildinformation");
+    EXPECT_GT(place(info), place(frame)) << "after the start";
+    const wxRect frameRect = WindowRect(frame);
+    ClickAt(frameRect.GetBottomRight() - wxPoint(80, 80));
+    Settle(40);
+    EXPECT_GT(place(info), place(frame)) << "after a click into the layout";
+    Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/restart-after-click.png");
+    kill(pid, SIGTERM);
+    WaitServing(pid, 10);
+}
+
+/// A list row's colour where no text lies: in the margin a cell keeps free at the right
+/// end of the last column.
+std::string RowColour(wxListCtrl* list, long row) {
+    wxRect rect;
+    if (!list->GetItemRect(row, rect)) return "no row";
+    int right = rect.x;
+    for (int c = 0; c < list->GetColumnCount(); ++c) right += list->GetColumnWidth(c);
+    const wxPoint at = list->ClientToScreen(wxPoint(right - 3, rect.y + rect.height / 2));
+    const wxImage shot = ScreenShot(wxRect(at, wxSize(1, 1)));
+    return wxColour(shot.GetRed(0, 0), shot.GetGreen(0, 0), shot.GetBlue(0, 0)).GetAsString(wxC2S_CSS_SYNTAX).utf8_string();
+}
+
+std::string Css(const wxColour& colour) { return colour.GetAsString(wxC2S_CSS_SYNTAX).utf8_string(); }
+
+/// The owner-drawn lists: grey and white rows, the selection across the whole row; an
+/// unfocused list shows its selection only where it always shows it (the print-settings
+/// pane's "Vorlageneinstellungen").
+TEST_F(UserInput, OwnerDrawnListsStripeAndShowTheSelectionAsTheirKindAsks) {
+    const std::string grey = Css(wxColour(224, 224, 224));
+    const std::string window = Css(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    const std::string highlight = Css(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+    CMainFrame* frame = CMainFrame::Get();
+    auto* pane = dynamic_cast<CMainFormView*>(frame->LayoutWindow()->LeftPane());
+    ASSERT_NE(pane, nullptr);
+    if (!Tools()->InfoWindow()) MenuCommand(FrameToolWindows::kToggleImageInfo);
+    CImageInfoWnd* info = Tools()->InfoWindow();
+    ASSERT_NE(info, nullptr);
+    struct Case {
+        const char* name;
+        wxListCtrl* list;
+        bool showsSelectionAlways;
+    };
+    const std::vector<Case> cases = {
+        {"template settings", pane->TemplateList(), true},
+        {"image information", info->List(), false},
+    };
+    // Beside the pane, where it covers nothing the test looks at.
+    info->Move(wxPoint(wxGetDisplaySize().x - info->GetSize().x, 0));
+    // A click elsewhere that leaves the layout's choice as it is.
+    const wxPoint elsewhere = ScreenCentre(frame->GetStatusBar());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(dynamic_cast<COwnerDrawListCtrl*>(c.list), nullptr) << "an owner-drawn list";
+        ASSERT_GE(c.list->GetItemCount(), 4);
+        wxGetTopLevelParent(c.list)->Raise();
+        Settle(10);
+        EXPECT_EQ(RowColour(c.list, 0), grey);
+        EXPECT_EQ(RowColour(c.list, 1), window);
+        wxRect row;
+        ASSERT_TRUE(c.list->GetItemRect(2, row));
+        ClickAt(c.list->ClientToScreen(wxPoint(8, row.y + row.height / 2)));
+        ASSERT_TRUE(WaitFor([&] { return c.list->GetItemState(2, wxLIST_STATE_SELECTED) != 0; }));
+        Settle(10);
+        EXPECT_EQ(RowColour(c.list, 2), highlight) << "focused: the selection across the row";
+        Shot(c.list, "userinput/" + Under() + "/list-" + std::string(c.name) + "-focused.png");
+        ClickAt(elsewhere);
+        WaitFor([&] { return !TakesKeys(c.list); });
+        Settle(10);
+        ASSERT_NE(c.list->GetItemState(2, wxLIST_STATE_SELECTED), 0) << "still selected";
+        // Without a window manager a click moves no keyboard focus between windows: the
+        // information window's list keeps it.
+        if (c.showsSelectionAlways || !RunningWindowManager().empty()) {
+            EXPECT_EQ(RowColour(c.list, 2), c.showsSelectionAlways ? highlight : grey) << "unfocused";
+        }
+        Shot(c.list, "userinput/" + Under() + "/list-" + std::string(c.name) + "-unfocused.png");
+    }
+}
+
+}  // namespace
+}  // namespace vx::test
