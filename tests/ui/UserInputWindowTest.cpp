@@ -484,10 +484,12 @@ TEST_F(UserInput, InformationWindowOfARestartStaysAboveTheMainWindow) {
     fs::create_directories(root / "home");
     std::ofstream(root / "user" / "VellicorEX_Preferences.ini", std::ios::binary)
         << "User\r\n\tdefault\r\n\tinfoShow:true\r\n\tinfoOrigin:760,300\r\n\tdone\r\n";
-    const pid_t pid = SpawnProgram(VX_PROGRAM, {}, root,
-                                   {"VELLICOREX_USER_DIR=" + (root / "user").string(),
-                                    "VELLICOREX_TEMP_DIR=" + (root / "temp").string(), "HOME=" + (root / "home").string(),
-                                    "TMPDIR=" + (root / "temp").string(), "XDG_CONFIG_HOME=" + (root / "home").string()});
+    const std::vector<std::string> env = {"VELLICOREX_USER_DIR=" + (root / "user").string(),
+                                          "VELLICOREX_TEMP_DIR=" + (root / "temp").string(),
+                                          "HOME=" + (root / "home").string(), "TMPDIR=" + (root / "temp").string(),
+                                          "XDG_CONFIG_HOME=" + (root / "home").string()};
+    SilenceStartupWarnings(env);
+    const pid_t pid = SpawnProgram(VX_PROGRAM, {}, root, env);
     ASSERT_GT(pid, 0);
     // Its windows, not those of the program running in this process.
     const auto find = [pid](const std::string& prefix) {

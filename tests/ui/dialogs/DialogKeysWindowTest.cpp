@@ -109,31 +109,9 @@ protected:
         RunningProgramTest::SetUp();
         if (HasFatalFailure() || Images() > 0) return;
         // A free layout of four pages with two overlapping pictures on its first.
-        MenuCommand(kCmdFreeLayout);
-        for (const char* name : {"a.jpg", "b.jpg"}) {
-            JpegFixture jpeg;
-            jpeg.width = 600;
-            jpeg.height = 400;
-            jpeg.pixel = [name](int, int, uint8_t* c) {
-                c[0] = name[0] == 'a' ? 200 : 40;
-                c[1] = 90;
-                c[2] = name[0] == 'a' ? 40 : 200;
-            };
-            WriteBytes(run->Root() / name, EncodeJpeg(jpeg));
-            ASSERT_EQ(doc->Core().AddImageFile(run->Root() / name), 1);
-        }
-        CLayoutObj* first = layout->GetFirstItem();
-        CLayoutObj* second = first->NextItem();
-        second->SetPosition(first->GetPosition().x + 200, first->GetPosition().y + 200);
-        for (int i = 0; i < 3; ++i) MenuCommand(kCmdInsertPageAfter);
-        Settle();
+        MakeFreeLayoutWithTwoPictures(3);
     }
 
-    int Images() const {
-        int n = 0;
-        for (CLayoutObj* p = layout->GetFirstItem(); p; p = p->NextItem()) n += p->GetKind() == kKindImage;
-        return n;
-    }
     /// Selects the image items, the first current.
     void SelectImages() {
         CLayoutObj* first = nullptr;

@@ -68,11 +68,18 @@ bool ListOpen(wxWindow* control) {
     return shown;
 }
 
-/// Opens a drop-down list as a user does: a click on its arrow.
+/// Opens a drop-down list as a user does: a click on its arrow. A list that has just
+/// closed may still hold the pointer's grab while it goes and swallow the click; a user
+/// clicks again, and so does this.
 bool OpenList(wxWindow* control) {
     const wxSize size = control->GetSize();
-    ClickInto(control, wxPoint(size.x - 8, size.y / 2));
-    return WaitUntil([&] { return ListOpen(control); }, std::chrono::seconds(5));
+    WaitUntil([&] { return !ListOpen(control); }, std::chrono::seconds(2));
+    Settle(5);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ClickInto(control, wxPoint(size.x - 8, size.y / 2));
+        if (WaitUntil([&] { return ListOpen(control); }, std::chrono::seconds(3))) return true;
+    }
+    return false;
 }
 
 /// The selection of a drop-down of either kind.
@@ -173,30 +180,9 @@ protected:
         RunningProgramTest::SetUp();
         if (HasFatalFailure() || Images() > 0) return;
         // A free layout of two pages with two pictures on its first.
-        MenuCommand(kCmdFreeLayout);
-        for (const char* name : {"a.jpg", "b.jpg"}) {
-            JpegFixture jpeg;
-            jpeg.width = 600;
-            jpeg.height = 400;
-            jpeg.pixel = [name](int, int, uint8_t* c) {
-                c[0] = name[0] == 'a' ? 200 : 40;
-                c[1] = 90;
-                c[2] = name[0] == 'a' ? 40 : 200;
-            };
-            WriteBytes(run->Root() / name, EncodeJpeg(jpeg));
-            ASSERT_EQ(doc->Core().AddImageFile(run->Root() / name), 1);
-        }
-        CLayoutObj* first = layout->GetFirstItem();
-        first->NextItem()->SetPosition(first->GetPosition().x + 200, first->GetPosition().y + 200);
-        MenuCommand(kCmdInsertPageAfter);
-        Settle();
+        MakeFreeLayoutWithTwoPictures(1);
     }
 
-    int Images() const {
-        int n = 0;
-        for (CLayoutObj* p = layout->GetFirstItem(); p; p = p->NextItem()) n += p->GetKind() == kKindImage;
-        return n;
-    }
     CImageObj* FirstImage() const {
         for (CLayoutObj* p = layout->GetFirstItem(); p; p = p->NextItem())
             if (p->GetKind() == kKindImage) return static_cast<CImageObj*>(p);

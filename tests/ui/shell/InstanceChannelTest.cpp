@@ -73,6 +73,7 @@ bool PumpUntil(const std::function<bool()>& done, double seconds = 20) {
 /// The built program, started in folder with the environment's folders replaced.
 pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& folder,
             const std::vector<std::string>& environment = {}) {
+    vx::test::SilenceStartupWarnings(environment);
     return vx::test::SpawnProgram(VX_PROGRAM, arguments, folder, environment);
 }
 

@@ -2,11 +2,15 @@
 
 #include <wx/docview.h>
 
+#include "core/imaging/JpegFixtures.h"
+#include "document/ArrangementCommands.h"
 #include "document/LayoutDocument.h"
+#include "model/CLayoutObj.h"
 #include "model/CLayoutSetting.h"
 #include "ui/CMainFrame.h"
 #include "ui/document/GPDocument.h"
 #include "ui/document/WxSettingsDialogs.h"
+#include "view/LayoutViewCore.h"
 
 namespace vx::test {
 
@@ -45,6 +49,32 @@ void RunningProgramTest::SetUp() {
     ASSERT_NE(doc, nullptr);
     layout = doc->Core().GetLayout();
     ASSERT_NE(layout, nullptr);
+}
+
+void RunningProgramTest::MakeFreeLayoutWithTwoPictures(int morePages) {
+    MenuCommand(kCmdFreeLayout);
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        JpegFixture jpeg;
+        jpeg.width = 600;
+        jpeg.height = 400;
+        jpeg.pixel = [name](int, int, uint8_t* c) {
+            c[0] = name[0] == 'a' ? 200 : 40;
+            c[1] = 90;
+            c[2] = name[0] == 'a' ? 40 : 200;
+        };
+        WriteBytes(run->Root() / name, EncodeJpeg(jpeg));
+        ASSERT_EQ(doc->Core().AddImageFile(run->Root() / name), 1);
+    }
+    CLayoutObj* first = layout->GetFirstItem();
+    first->NextItem()->SetPosition(first->GetPosition().x + 200, first->GetPosition().y + 200);
+    for (int i = 0; i < morePages; ++i) MenuCommand(kCmdInsertPageAfter);
+    Settle();
+}
+
+int RunningProgramTest::Images() const {
+    int n = 0;
+    for (CLayoutObj* p = layout->GetFirstItem(); p; p = p->NextItem()) n += p->GetKind() == kKindImage;
+    return n;
 }
 
 void FileQueueSuite::SetUp() {

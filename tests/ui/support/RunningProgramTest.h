@@ -27,6 +27,12 @@ protected:
     /// Fails unless the run started with a layout window open; finds its document.
     void SetUp() override;
 
+    /// Makes the layout a free one of 1 + morePages pages with two overlapping pictures
+    /// of 600 x 400 on its first, "a.jpg" reddish and "b.jpg" bluish.
+    void MakeFreeLayoutWithTwoPictures(int morePages);
+    /// The image items of the layout.
+    int Images() const;
+
     static inline ProgramRun* run = nullptr;
     static inline AnsweringHook* hook = nullptr;
     static inline bool started = false;

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
 
 #include <wx/app.h>
 #include <wx/utils.h>
@@ -38,6 +41,20 @@ pid_t SpawnProgram(const std::filesystem::path& program, const std::vector<std::
     const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? pid : -1;
+}
+
+void SilenceStartupWarnings(const std::vector<std::string>& environment) {
+    constexpr std::string_view kUserDir = "VELLICOREX_USER_DIR=";
+    std::string folder;
+    if (const char* own = std::getenv("VELLICOREX_USER_DIR")) folder = own;
+    for (const std::string& e : environment)
+        if (e.compare(0, kUserDir.size(), kUserDir) == 0) folder = e.substr(kUserDir.size());
+    if (folder.empty()) return;
+    const std::filesystem::path settings = std::filesystem::path(folder) / "VellicorEX_Settings.ini";
+    std::error_code ignored;
+    if (std::filesystem::exists(settings, ignored)) return;
+    std::filesystem::create_directories(settings.parent_path(), ignored);
+    std::ofstream(settings, std::ios::binary) << "HideHDDSpaceAlert=1\nHideUsersAlert=1\n";
 }
 
 int WaitServing(pid_t pid, double seconds) {

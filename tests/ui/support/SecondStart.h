@@ -17,6 +17,12 @@ namespace vx::test {
 pid_t SpawnProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& folder, const std::vector<std::string>& environment = {});
 
+/// Switches the start-up warnings off in the user folder that a program started with
+/// environment will use (its VELLICOREX_USER_DIR, else this process's), unless that folder
+/// has settings already: how full this machine's disk is must not stop a start that a test
+/// watches for something else.
+void SilenceStartupWarnings(const std::vector<std::string>& environment);
+
 /// Lets the running program serve until pid ended or seconds passed (it is killed then).
 /// Its exit status, -1 when it did not end in time or did not start.
 int WaitServing(pid_t pid, double seconds = 20);
