@@ -78,6 +78,26 @@ void CDisabledItemCombo::Select(int n) {
     mConfirmed = GetSelection();
 }
 
+void CDisabledItemCombo::AddChild(wxWindowBase* child) {
+    wxOwnerDrawnComboBox::AddChild(child);
+    KeepFocusable();
+}
+
+void CDisabledItemCombo::RemoveChild(wxWindowBase* child) {
+    wxOwnerDrawnComboBox::RemoveChild(child);
+    KeepFocusable();
+}
+
+void CDisabledItemCombo::KeepFocusable() {
+    // The opened list is a window of its own, yet the toolkit counts it among the children
+    // that take the focus in the control's place and makes the control unfocusable: from
+    // its first opening on, Tab, Shift+Tab and a click passed over the list. The control
+    // has no field inside it, so it keeps the focus itself.
+    for (wxWindow* child : GetChildren())
+        if (!child->IsTopLevel() && child->AcceptsFocusRecursively()) return;
+    SetCanFocus(true);
+}
+
 void CDisabledItemCombo::OnSelected(wxCommandEvent& event) {
     if (auto previous = vx::dialogs::RestoreAfterConfirm(ItemData(), event.GetSelection(), mConfirmed)) {
         // A grey entry chosen by keyboard: the previous one comes back, and the owner is

@@ -20,6 +20,9 @@ public:
     /// A choice made by the program is the one a grey choice falls back to.
     void Select(int n) override;
 
+    void AddChild(wxWindowBase* child) override;
+    void RemoveChild(wxWindowBase* child) override;
+
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, int item, int flags) const override;
     void OnDrawBackground(wxDC& dc, const wxRect& rect, int item, int flags) const override;
@@ -27,6 +30,7 @@ protected:
 private:
     void OnSelected(wxCommandEvent& event);
     std::vector<uintptr_t> ItemData() const;
+    void KeepFocusable();
 
     int mConfirmed = wxNOT_FOUND;  // the last choice the owner was told of
 };

@@ -348,6 +348,105 @@ TEST_F(RealKeysWindow, TheCaptionListsKeepTheDialogAndTabFollowsTheLayout) {
     EXPECT_EQ(FirstImage()->GetCaptionLocation(), position) << "the side Enter took (the frame is not turned)";
 }
 
+/// The id of the control that has the keys, 0 when none.
+int FocusId() {
+    wxWindow* focus = wxWindow::FindFocus();
+    return focus ? focus->GetId() : 0;
+}
+
+/// How a user closes an open list.
+struct CloseRow {
+    const char* name;
+    std::function<void(wxWindow*)> close;
+};
+
+const std::vector<CloseRow>& ListCloses() {
+    static const std::vector<CloseRow> rows = {
+        {"Enter", [](wxWindow*) { PressKey(WXK_RETURN); }},
+        {"Escape", [](wxWindow*) { PressKey(WXK_ESCAPE); }},
+        {"a click on its arrow", [](wxWindow* list) {
+             const wxSize size = list->GetSize();
+             ClickInto(list, wxPoint(size.x - 8, size.y / 2));
+         }},
+    };
+    return rows;
+}
+
+// A drop-down list opened and closed again by Enter, Escape or a click keeps the keys, and
+// Tab and Shift+Tab go on from it in the order the dialog shows its controls, as before
+// any list was opened.
+TEST_F(RealKeysWindow, AfterAListClosesTabGoesOnFromIt) {
+    using F = dialogs::FrameTextController;
+    WithDialog(33104, [&](wxDialog& d) {
+        auto& dialog = dynamic_cast<CCaptionDlg&>(d);
+        // Each list with the controls before and after it in the order the dialog shows
+        // them (the order Tab follows before any list was opened).
+        const std::vector<std::vector<int>> lists = {
+            {1148, F::kPosition, F::kUpsideDown},
+            {F::kAlignRight, F::kFont, F::kSize},
+        };
+        ClickInto(dialog.TextEdit());
+        for (const auto& around : lists) {
+            wxWindow* list = d.FindWindow(around[1]);
+            ASSERT_NE(list, nullptr);
+            for (const CloseRow& row : ListCloses()) {
+                SCOPED_TRACE(std::to_string(around[1]) + ", closed by " + row.name);
+                ASSERT_TRUE(OpenList(list));
+                if (std::string(row.name) == "Escape") PressKey(WXK_DOWN);
+                row.close(list);
+                EXPECT_TRUE(WaitUntil([&] { return !ListOpen(list); }, std::chrono::seconds(3)));
+                ASSERT_TRUE(d.IsModal()) << "closing the list ended the dialog";
+                Settle(5);
+                EXPECT_EQ(FocusId(), around[1]) << "the closed list has the focus";
+                EXPECT_TRUE(TakesKeys(list)) << "the keys go to the closed list";
+                if (&row == &ListCloses().back())
+                    Shot(&d, Output("caption-closed-list-" + std::to_string(around[1]) + ".png"));
+                PressKey(WXK_TAB);
+                EXPECT_EQ(FocusId(), around[2]) << "Tab from the closed list";
+                PressKey(WXK_TAB, wxMOD_SHIFT);
+                EXPECT_EQ(FocusId(), around[1]) << "Shift+Tab back to the list";
+                PressKey(WXK_TAB, wxMOD_SHIFT);
+                EXPECT_EQ(FocusId(), around[0]) << "Shift+Tab before the list";
+                PressKey(WXK_TAB);
+                EXPECT_EQ(FocusId(), around[1]) << "Tab to the list again";
+            }
+        }
+    });
+
+    // The labels dialog's combination list, the controls around it as Tab finds them
+    // before the list was opened.
+    WithDialog(33103, [&](wxDialog& d) {
+        auto& dialog = dynamic_cast<CLabelDlg&>(d);
+        CDisabledItemCombo* list = dialog.Combinations();
+        list->SetFocus();
+        ASSERT_TRUE(WaitUntil([&] { return TakesKeys(list); }, std::chrono::seconds(3)));
+        PressKey(WXK_TAB);
+        const int after = FocusId();
+        PressKey(WXK_TAB, wxMOD_SHIFT);
+        ASSERT_EQ(FocusId(), list->GetId()) << "Shift+Tab back to the list before it was opened";
+        PressKey(WXK_TAB, wxMOD_SHIFT);
+        const int before = FocusId();
+        ASSERT_NE(after, list->GetId());
+        ASSERT_NE(before, list->GetId());
+        for (const CloseRow& row : ListCloses()) {
+            SCOPED_TRACE(std::string("labels, closed by ") + row.name);
+            ASSERT_TRUE(OpenList(list));
+            row.close(list);
+            EXPECT_TRUE(WaitUntil([&] { return !ListOpen(list); }, std::chrono::seconds(3)));
+            ASSERT_TRUE(d.IsModal()) << "closing the list ended the dialog";
+            Settle(5);
+            EXPECT_EQ(FocusId(), list->GetId()) << "the closed list has the focus";
+            if (&row == &ListCloses().back()) Shot(&d, Output("labels-closed-list.png"));
+            PressKey(WXK_TAB);
+            EXPECT_EQ(FocusId(), after) << "Tab from the closed list";
+            PressKey(WXK_TAB, wxMOD_SHIFT);
+            EXPECT_EQ(FocusId(), list->GetId()) << "Shift+Tab back to the list";
+            PressKey(WXK_TAB, wxMOD_SHIFT);
+            EXPECT_EQ(FocusId(), before) << "Shift+Tab before the list";
+        }
+    });
+}
+
 // A new free text: OK is grey while the text is empty, and Enter in the open font list
 // still takes the highlighted font. Return in the text starts a new line; the dialog
 // stays, and OK writes both lines.
