@@ -399,8 +399,10 @@ TEST_F(RealKeysWindow, AfterAListClosesTabGoesOnFromIt) {
                 Settle(5);
                 EXPECT_EQ(FocusId(), around[1]) << "the closed list has the focus";
                 EXPECT_TRUE(TakesKeys(list)) << "the keys go to the closed list";
-                if (&row == &ListCloses().back())
+                if (&row == &ListCloses().back()) {
+                    Repaint(&d);
                     Shot(&d, Output("caption-closed-list-" + std::to_string(around[1]) + ".png"));
+                }
                 PressKey(WXK_TAB);
                 EXPECT_EQ(FocusId(), around[2]) << "Tab from the closed list";
                 PressKey(WXK_TAB, wxMOD_SHIFT);
@@ -436,7 +438,10 @@ TEST_F(RealKeysWindow, AfterAListClosesTabGoesOnFromIt) {
             ASSERT_TRUE(d.IsModal()) << "closing the list ended the dialog";
             Settle(5);
             EXPECT_EQ(FocusId(), list->GetId()) << "the closed list has the focus";
-            if (&row == &ListCloses().back()) Shot(&d, Output("labels-closed-list.png"));
+            if (&row == &ListCloses().back()) {
+                Repaint(&d);
+                Shot(&d, Output("labels-closed-list.png"));
+            }
             PressKey(WXK_TAB);
             EXPECT_EQ(FocusId(), after) << "Tab from the closed list";
             PressKey(WXK_TAB, wxMOD_SHIFT);
