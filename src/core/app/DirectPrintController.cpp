@@ -8,6 +8,7 @@
 #include "dialogs/PrinterProfileText.h"
 #include "document/LayoutDocument.h"
 #include "document/LayoutXmlReader.h"
+#include "document/PrintCommands.h"
 #include "host/ApplicationState.h"
 #include "host/FatalError.h"
 #include "host/HostService.h"
@@ -113,7 +114,9 @@ struct LocalOutput {
 DirectPrintResult DirectPrintController::Drop(const std::string& printer, const std::vector<fs::path>& files) {
     mHost.BringMainWindowToFront();
     if (printer.empty()) return DirectPrintResult::Ignored;
-    if (DirectPrintState::Running()) {
+    // A print from the menu holds the printer and the open layout as well: the file waits
+    // for it like for a direct print.
+    if (DirectPrintState::Running() || PrintCommands::UnderWay()) {
         Messages().Show(IDS_DIRECT_PRINT_RUNNING, {}, Icon::Warning, Buttons::Ok);
         return DirectPrintResult::Refused;
     }

@@ -61,6 +61,7 @@ public:
     DirectPrintController(CPrinterManager& manager, DirectPrintHost& host);
 
     /// files dropped on the button of printer (empty: between buttons or on an unused one).
+    /// Refused while a print runs, a direct one or one from the menu.
     DirectPrintResult Drop(const std::string& printer, const std::vector<std::filesystem::path>& files);
 
 private:

@@ -52,9 +52,9 @@ void SendPrintDirect(LayoutView& view) {
 // it holds the printer and slot 0 until then.
 int gPrintsUnderWay = 0;
 
-bool PrintUnderWay() { return gPrintsUnderWay > 0 || PrintJob::AnyRunning(); }
-
 }  // namespace
+
+bool PrintCommands::UnderWay() { return gPrintsUnderWay > 0 || PrintJob::AnyRunning(); }
 
 bool PrintCommands::Handles(int commandId) {
     return commandId == kCmdFilePrint || commandId == kCmdPrintWithDriverSettings;
@@ -63,7 +63,7 @@ bool PrintCommands::Handles(int commandId) {
 CommandState PrintCommands::State(int commandId, const CLayoutSetting* layout, bool hasView,
                                   const BoundDialogs& dialogs) {
     CommandState state;
-    if (PrintUnderWay()) {
+    if (UnderWay()) {
         state.enabled = false;
         return state;
     }
@@ -79,11 +79,11 @@ CommandState PrintCommands::State(int commandId, const CLayoutSetting* layout, b
 
 void PrintCommands::OnCommand(int commandId) {
     // A shortcut may still reach a command that its menu shows grey.
-    if (PrintUnderWay()) return;
+    if (UnderWay()) return;
     ++gPrintsUnderWay;
-    struct UnderWay {
-        ~UnderWay() { --gPrintsUnderWay; }
-    } underWay;
+    struct Ended {
+        ~Ended() { --gPrintsUnderWay; }
+    } ended;
     RunGuarded([&] {
         if (commandId == kCmdFilePrint) OnFilePrint();
         else if (commandId == kCmdPrintWithDriverSettings) OnPrintWithDriverSettings();

@@ -39,6 +39,9 @@ public:
     /// 57607 needs a layout; 32811 a layout, its layout view and the bound driver dialog.
     /// Both are grey while a print runs.
     static CommandState State(int commandId, const CLayoutSetting* layout, bool hasView, const BoundDialogs& dialogs);
+    /// Whether a print runs: one of these commands or a print job. A print lets the
+    /// program's events run until it ends, and holds the printer and its layout till then.
+    static bool UnderWay();
 
     /// Runs the command, nothing while a print runs; an unexpected failure goes to
     /// FatalError.

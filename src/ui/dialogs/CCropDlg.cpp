@@ -23,6 +23,7 @@
 #include "ui/controls/ColourSwatchButton.h"
 #include "ui/controls/DataPictures.h"
 #include "ui/dialogs/CropDialogTexts.h"
+#include "ui/dialogs/DialogSupport.h"
 #include "ui/document/WxSettingsDialogs.h"
 
 namespace vx {
@@ -302,10 +303,7 @@ void CCropDlg::OnOk(wxCommandEvent&) {
         SyncControls();
         CNumEdit* edit = focus == CropController::Focus::Width ? mWidth
                          : focus == CropController::Focus::Height ? mHeight : nullptr;
-        if (edit) {
-            edit->SetFocus();
-            edit->SelectAll();
-        }
+        if (edit) dialog_support::FocusAndSelect(*edit);
     });
 }
 

@@ -32,6 +32,7 @@
 #include "ui/controls/CDisabledItemCombo.h"
 #include "ui/controls/CFontComboBox.h"
 #include "ui/dialogs/CCaptionDlg.h"
+#include "ui/dialogs/CCropDlg.h"
 #include "ui/dialogs/CFrameTextDlg.h"
 #include "ui/dialogs/CLabelDlg.h"
 #include "ui/dialogs/GPTextDlg.h"
@@ -646,6 +647,20 @@ void Fields(wxWindow* parent, std::vector<wxTextCtrl*>& out) {
     }
 }
 
+/// After a refused OK: the focus is in a field (the one expected, when given) and the
+/// next key replaces its text.
+void TypingReplaces(wxDialog& d, wxTextCtrl* expected, const std::string& name,
+                    const std::vector<std::string>& nested) {
+    auto* focus = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
+    ASSERT_NE(focus, nullptr) << nested.back();
+    if (expected) {
+        EXPECT_EQ(focus, expected) << "the refused field has the focus";
+    }
+    TypeText("5");
+    EXPECT_EQ(Utf8(focus->GetValue()), "5") << "after \"" << nested.back() << "\" in field " << focus->GetId();
+    Shot(&d, Output("refused-" + name + ".png"));
+}
+
 // A value OK refuses: its message comes, the field it names gets the focus with its whole
 // text selected, so that what the user types next replaces it. In every settings dialog
 // whose fields can be refused.
@@ -671,18 +686,40 @@ TEST_F(RealKeysWindow, AfterARefusedOkTheFieldsTextIsSelected) {
                 ClickInto(d.FindWindow(wxID_OK));
                 if (!d.IsModal() || nested.empty()) return;
                 refused = true;
-                auto* focus = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus());
-                ASSERT_NE(focus, nullptr) << nested.back();
-                TypeText("5");
-                EXPECT_EQ(focus->GetValue(), "5") << "after \"" << nested.back() << "\" in field " << focus->GetId();
-                Shot(&d, Output(std::string("refused-") + row.name + ".png"));
+                TypingReplaces(d, nullptr, row.name, nested);
             });
             if (!tried) break;
         }
         refusedDialogs += refused;
     }
-    // Go to page, header and footer, free text, free line, duplicate.
-    EXPECT_GE(refusedDialogs, 5) << "the dialogs with fields that refuse a value";
+    // Crop's fields take sizes once "Zuschneiden" is chosen, and only from the keys: a size
+    // of 0 typed into either, then a quick click on OK. OK comes first; the field puts its
+    // smallest size in for the focus it lost only after the refusal.
+    for (const int id : {CCropDlg::kIdWidth, CCropDlg::kIdHeight}) {
+        const std::string name = id == CCropDlg::kIdWidth ? "crop-width" : "crop-height";
+        SCOPED_TRACE(name);
+        nested.clear();
+        bool refused = false;
+        WithDialog(kCmdCrop, [&](wxDialog& d) {
+            auto* field = dynamic_cast<wxTextCtrl*>(d.FindWindow(id));
+            ASSERT_NE(field, nullptr);
+            ClickInto(d.FindWindow(CCropDlg::kIdModeCrop));
+            ASSERT_TRUE(WaitUntil([&] { return field->IsEnabled(); }, std::chrono::seconds(3)));
+            ClickInto(field);
+            ASSERT_TRUE(WaitUntil([&] { return TakesKeys(field); }, std::chrono::seconds(3)));
+            PressKey(WXK_END);
+            PressKey(WXK_HOME, wxMOD_SHIFT);
+            TypeText("0");
+            ASSERT_EQ(field->GetValue(), "0");
+            ClickInto(d.FindWindow(wxID_OK));
+            ASSERT_TRUE(d.IsModal() && !nested.empty()) << "OK took a size of 0";
+            refused = true;
+            TypingReplaces(d, field, name, nested);
+        });
+        refusedDialogs += refused;
+    }
+    // Go to page, header and footer, free text, free line, duplicate, crop.
+    EXPECT_GE(refusedDialogs, 7) << "the dialogs and fields that refuse a value";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include <functional>
+
 #include <wx/app.h>
 #include <wx/dnd.h>
 
@@ -27,6 +29,7 @@
 #include "ui/document/GPDocument.h"
 #include "ui/printpane/CDirectPrintDlg.h"
 #include "ui/shell/CommandIds.h"
+#include "view/PrintJob.h"
 #include "view/RenderState.h"
 
 namespace fs = std::filesystem;
@@ -212,6 +215,86 @@ TEST_F(DirectPrintDrop, ABannerPastItsRollIsRefusedWithTheLayoutWindowsMessage) 
     window->Raise();
     Repaint(window);
     Shot(window, "ui-direct-print-refused.png");
+}
+
+// A file dropped while a print started with "Jetzt drucken" runs is not printed, as the
+// menu command would not start then: the user is told that a print runs. That print ends
+// as it would have, whole, and the open layout stays as it was.
+TEST_F(DirectPrintDrop, AFileDroppedWhileAPrintFromTheMenuRunsIsRefusedAndThatPrintEndsWhole) {
+    GPDocument* document = OpenDocument();
+    ASSERT_NE(document, nullptr);
+    CLayoutSetting* open = document->Core().GetLayout();
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(open->Texts().printerName, kShippedFileQueue);
+    // Pictures enough that the print lets events through before it ends.
+    const fs::path folder = run->Root() / "Menue";
+    fs::create_directories(folder);
+    for (int i = 0; i < 4; ++i) {
+        JpegFixture picture;
+        picture.width = 1200;
+        picture.height = 800;
+        picture.pixel = [i](int x, int, uint8_t* c) { c[0] = uint8_t(40 * i), c[1] = uint8_t(x / 5), c[2] = 90; };
+        const fs::path path = folder / ("bild" + std::to_string(i) + ".jpg");
+        WriteBytes(path, EncodeJpeg(picture));
+        ASSERT_EQ(document->Core().AddImageFile(path), 1);
+    }
+    Settle();
+    const int pages = open->GetPageNumber();
+    const std::string layoutBefore = DumpLayout(*open);
+    std::unique_ptr<CLayoutSetting> job = TwoPageJob(*open, folder);
+    ASSERT_NE(job, nullptr);
+    const fs::path dropped = folder / "Nachbestellung.kqf";
+    ASSERT_TRUE(SaveLayoutXml(dropped, *job));
+
+    CDirectPrintDlg* window = ShowDirectPrintWindow();
+    ASSERT_NE(window, nullptr);
+    for (const fs::path& pdf : PdfsIn(run->Output())) fs::remove(pdf);
+    run->Hook().shown.clear();
+    // Once the menu's print lets events through, the file arrives on the first button.
+    std::optional<DirectPrintResult> result;
+    bool returned = false;
+    std::function<void()> during = [&] {
+        if (result || returned) return;
+        if (!PrintJob::AnyRunning()) {
+            wxTheApp->CallAfter(during);
+            return;
+        }
+        const wxRect button = window->Button(0)->GetRect();
+        result = window->DropAt(button.GetPosition() + wxPoint(5, 5), {dropped});
+        EXPECT_TRUE(PrintJob::AnyRunning()) << "the menu's print ended inside the drop";
+    };
+    wxTheApp->CallAfter(during);
+    MenuCommand(kCmdPrint);
+    returned = true;
+    std::vector<fs::path> pdfs;
+    for (int i = 0; i < 2000 && (pdfs.empty() || fs::exists(pdfs[0].string() + ".part") || PrintJob::AnyRunning());
+         ++i) {
+        Settle(1);
+        pdfs = PdfsIn(run->Output());
+    }
+    Settle(20);
+
+    ASSERT_TRUE(result.has_value()) << "the print let no events through";
+    EXPECT_EQ(*result, DirectPrintResult::Refused);
+    EXPECT_EQ(run->Hook().shown, std::vector<std::string>{LoadString(IDS_DIRECT_PRINT_RUNNING)});
+    pdfs = PdfsIn(run->Output());
+    ASSERT_EQ(pdfs.size(), 1u) << "the menu's print alone";
+    EXPECT_EQ(pdfs[0].filename().string().find("Nachbestellung"), std::string::npos) << "the dropped file printed";
+    EXPECT_FALSE(fs::exists(pdfs[0].string() + ".part"));
+    EXPECT_FALSE(DirectPrintState::Running());
+    EXPECT_FALSE(PrintJob::AnyRunning());
+    EXPECT_EQ(InstallRenderState().LockOwner(), 0);
+    EXPECT_EQ(OpenDocument(), document);
+    EXPECT_EQ(document->Core().GetLayout(), open);
+    EXPECT_EQ(DumpLayout(*open), layoutBefore);
+    EXPECT_EQ(CPrinterManager::GetInstance()->GetLayout(), open);
+    window->Raise();
+    Repaint(window);
+    Shot(window, "ui-direct-print-during-menu-print.png");
+
+    const std::optional<std::string> info = PdfInfo(pdfs[0], 1, pages);
+    if (!info) GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
+    EXPECT_NE(info->find("Pages: " + std::to_string(pages) + "\n"), std::string::npos) << *info;
 }
 
 }  // namespace
