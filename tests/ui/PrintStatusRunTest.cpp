@@ -79,6 +79,7 @@ struct JobLog {
     std::vector<JobEvent> events;
     std::vector<PumpEvent> pumps;
     Clock::time_point created{}, closing{}, destroyed{};
+    Clock::time_point cancelled{};  // when the window told the job of Abbrechen
     std::chrono::nanoseconds waitedAtEnd{};  // the thread's wait for a processor until destroyed
     std::string Status() const { return events.empty() ? std::string() : events.back().status; }
     long long Ms(Clock::time_point t) const {
@@ -93,7 +94,10 @@ public:
         : mReal(std::move(real)), mLog(log), mOnStatus(std::move(onStatus)) {}
     bool Create(std::function<void()> onCancel) override {
         mLog.created = Clock::now();
-        return mReal->Create(std::move(onCancel));
+        return mReal->Create([this, onCancel = std::move(onCancel)] {
+            if (mLog.cancelled == Clock::time_point{}) mLog.cancelled = Clock::now();
+            if (onCancel) onCancel();
+        });
     }
     void Destroy() override {
         mLog.closing = Clock::now();
@@ -460,8 +464,20 @@ TEST_F(PrintStatusRun, AbbrechenAtARandomMomentStopsTheJobAndLeavesNoFile) {
         std::chrono::nanoseconds waitedAtClick{};
         for (const PumpEvent& pump : log.pumps)
             if (pump.at <= *clicked) waitedAtClick = pump.waited;
-        EXPECT_LT(log.destroyed - *clicked - (log.waitedAtEnd - waitedAtClick), milliseconds(2000))
-            << "the job went on after Abbrechen";
+        // The job ends the step it is in and starts no other; the sanitizers slow each step
+        // several times over, so the time a step may take grows with them.
+        ASSERT_NE(log.cancelled, Clock::time_point{}) << "the job was not told of Abbrechen";
+        int stepsAfter = 0;
+        for (size_t i = 1; i < log.events.size(); ++i)
+            stepsAfter += log.events[i].at > log.cancelled && log.events[i].position > log.events[i - 1].position;
+        EXPECT_LE(stepsAfter, 1) << "the job went on after Abbrechen";
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr milliseconds kStopsWithin{6000};
+#else
+        constexpr milliseconds kStopsWithin{2000};
+#endif
+        EXPECT_LT(log.destroyed - *clicked - (log.waitedAtEnd - waitedAtClick), kStopsWithin)
+            << "the job took that long to stop after Abbrechen";
         EXPECT_EQ(FilesIn(run->Output()), printedBefore) << "a proof or a part of one is left";
         EXPECT_EQ(FilesIn(TempFolder()), tempBefore) << "a file of the job is left";
         EXPECT_TRUE(run->Hook().shown.empty()) << run->Hook().shown.front();

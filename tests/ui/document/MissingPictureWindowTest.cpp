@@ -120,11 +120,18 @@ private:
             mPathSet = true;
             return;
         }
+        const fs::path wanted = picks[pickerFolders.size() - 1];
         wxArrayString chosen;
-        mPicker->GetPaths(chosen);  // the toolkit selects the path once it has read its folder
-        // Ten seconds without a selection: cancel, so that the test fails instead of hanging.
-        const bool givenUp = chosen.empty() && ++mTicks > 100;
-        if (chosen.empty() && !givenUp) return;
+        mPicker->GetPaths(chosen);
+        // The toolkit selects the path once it has read its folder; until then it may show
+        // another file of the folder selected, which OK would take.
+        const bool selected = chosen.size() == 1 && fs::path(chosen[0].utf8_string()) == wanted;
+        // Ten seconds without the selection: cancel, so that the test fails instead of hanging.
+        const bool givenUp = !selected && ++mTicks > 100;
+        if (!selected && !givenUp) {
+            if (mTicks % 20 == 0) mPicker->SetPath(wxString::FromUTF8(wanted.string()));
+            return;
+        }
         mTimer.Stop();
         wxFileDialog* picker = mPicker;
         mPicker = nullptr;

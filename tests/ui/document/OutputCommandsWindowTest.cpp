@@ -285,6 +285,7 @@ protected:
         mChooser = chooser;
         ++shown;
         mPathSet = false;
+        mTicks = 0;
         mTimer.Start(100);
         return wxID_NONE;  // shown, modal, as the user gets it
     }
@@ -299,8 +300,18 @@ private:
             return;
         }
         wxArrayString chosen;
-        mChooser->GetPaths(chosen);  // the chooser selects the path when it has read its folder
-        if (chosen.empty()) return;
+        mChooser->GetPaths(chosen);
+        // The chooser selects the path when it has read its folder; until then another file
+        // of the folder may show selected.
+        if (chosen.size() != 1 || fs::path(chosen[0].utf8_string()) != path) {
+            if (++mTicks % 20 == 0) mChooser->SetPath(wxString::FromUTF8(path.string()));
+            if (mTicks <= 100) return;
+            // Ten seconds without it: cancel, so that the test fails instead of hanging.
+            ADD_FAILURE() << "the chooser never selected " << path;
+            mTimer.Stop();
+            mChooser->EndModal(wxID_CANCEL);
+            return;
+        }
         mTimer.Stop();
         vx::test::Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()), "uioutputcommands/9-image-chooser.png");
         mChooser->EndModal(wxID_OK);
@@ -310,6 +321,7 @@ private:
     wxTimer mTimer;
     wxFileDialog* mChooser = nullptr;
     bool mPathSet = false;
+    int mTicks = 0;
 };
 
 TEST_F(OutputCommandsWindow, LoadImageOfNoPictureEndsWithTheUnsupportedFormatStatus) {
