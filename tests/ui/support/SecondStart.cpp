@@ -12,6 +12,8 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include "app/SettingsStore.h"
+
 extern char** environ;
 
 namespace vx::test {
@@ -50,11 +52,12 @@ void SilenceStartupWarnings(const std::vector<std::string>& environment) {
     for (const std::string& e : environment)
         if (e.compare(0, kUserDir.size(), kUserDir) == 0) folder = e.substr(kUserDir.size());
     if (folder.empty()) return;
-    const std::filesystem::path settings = std::filesystem::path(folder) / "VellicorEX_Settings.ini";
+    const std::filesystem::path settings = std::filesystem::path(folder) / SettingsStore::kFileName;
     std::error_code ignored;
     if (std::filesystem::exists(settings, ignored)) return;
     std::filesystem::create_directories(settings.parent_path(), ignored);
-    std::ofstream(settings, std::ios::binary) << "HideHDDSpaceAlert=1\nHideUsersAlert=1\n";
+    std::ofstream(settings, std::ios::binary)
+        << SettingsStore::kHideDiskSpaceAlert << "=1\n" << SettingsStore::kHideUsersAlert << "=1\n";
 }
 
 int WaitServing(pid_t pid, double seconds) {
