@@ -464,9 +464,10 @@ TEST_F(SavedDocumentWindow, SaveAsAfterARefusedNameWritesTheNameAsTyped) {
     EXPECT_EQ(Utf8(Frame()->GetTitle()).find('['), std::string::npos) << Utf8(Frame()->GetTitle());
 }
 
-// A new layout made from a template is "Untitled-N" everywhere until it is saved: the
-// title, the save question of New and of Close, the name Save As proposes.
-TEST_F(SavedDocumentWindow, ANewLayoutIsNamedUntitledNotAfterItsTemplate) {
+// A new layout made from a template is "Untitled-N" until it is saved: in the title and
+// in the save question of New and of Close. Save As proposes the template's name with the
+// layout extension.
+TEST_F(SavedDocumentWindow, ANewLayoutIsNamedUntitledButSaveAsProposesItsTemplatesName) {
     const fs::path templ = run->Root() / "Version_B_A3.kqt";
     fs::copy_file(run->Root() / "Vorlage.kqt", templ, fs::copy_options::overwrite_existing);
     testDialogs->chosenTemplate = templ;
@@ -511,7 +512,7 @@ TEST_F(SavedDocumentWindow, ANewLayoutIsNamedUntitledNotAfterItsTemplate) {
                         questions.end());
         const std::string question = "Möchten Sie \"" + untitled + ".kqf\" vor dem Schließen speichern?";
         EXPECT_EQ(questions, std::vector<std::string>{question});
-        EXPECT_EQ(user.shownNames, std::vector<std::string>{untitled + ".kqf"}) << "Save As proposes the layout's name";
+        EXPECT_EQ(user.shownNames, std::vector<std::string>{"Version_B_A3.kqf"}) << "Save As proposes the template's name";
         ASSERT_EQ(test::OpenDocument(), made) << "the cancelled save keeps the layout";
         fresh->SetDirty(0);
         made->Modify(false);
