@@ -49,7 +49,10 @@ void RecentFileList::Remove(size_t index) {
 
 std::string RecentFileList::MenuText(size_t index) const {
     std::string name = mEntries.at(index).filename().string();
-    std::string text = "&" + std::to_string(index + 1) + ' ';
+    // The mnemonic is the number's last digit: the tenth is "1&0", so that 1 chooses the
+    // first entry alone and 0 the tenth.
+    const std::string number = std::to_string(index + 1);
+    std::string text = number.substr(0, number.size() - 1) + '&' + number.back() + ' ';
     for (char c : name) {
         if (c == '&') text += '&';
         text += c;

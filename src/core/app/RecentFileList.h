@@ -31,8 +31,8 @@ public:
     bool Empty() const { return mEntries.empty(); }
     const std::filesystem::path& At(size_t index) const { return mEntries.at(index); }
     const std::vector<std::filesystem::path>& Entries() const { return mEntries; }
-    /// The menu text of entry index: "&1 name" with the bare file name (the menu never
-    /// shows folders); '&' in the name is doubled.
+    /// The menu text of entry index: "&1 name" to "&9 name", then "1&0 name", with the
+    /// bare file name (the menu never shows folders); '&' in the name is doubled.
     std::string MenuText(size_t index) const;
 
 private:

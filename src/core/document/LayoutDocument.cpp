@@ -71,16 +71,6 @@ void AddRecentFile(const fs::path& path) {
     if (DocumentServices* services = HostService<DocumentServices>()) services->AddRecentFile(path);
 }
 
-// An opened template's own path is the template's: proposed as it stands, it would be
-// saved as "Foto_A4.kqt.kqf".
-std::string LayoutFileName(std::string name) {
-    const std::string templateExtension = LoadString(IDS_TEMPLATE_EXTENSION);
-    const size_t n = templateExtension.size();
-    if (name.size() >= n && EqualsNoCaseAscii(std::string_view(name).substr(name.size() - n), templateExtension))
-        name.replace(name.size() - n, n, LoadString(IDS_LAYOUT_EXTENSION));
-    return name;
-}
-
 bool StopRequested() { return Progress().IsCancelled(); }
 
 /// One file of Load image or of a folder walk: counts it, adds it and folds its outcome
@@ -405,17 +395,14 @@ bool CGPDoc::DoSaveAs() {
         layout.SetRelative(keptRelative);
     };
 
-    std::string name;
-    fs::path folder;
-    const fs::path own = OwnDocumentPath(layout);
-    if (own.empty()) {
-        name = DocumentFileName(layout);
+    // A new layout proposes its template's name, though it is "Untitled-N" elsewhere.
+    std::string name = SaveAsFileName(layout);
+    fs::path folder = DocumentsFolder();
+    const fs::path path = PathFromStored(keptPath);
+    if (path.filename().empty())
         mDefaultPath = name;
-        folder = DocumentsFolder();
-    } else {
-        name = LayoutFileName(DocumentFileName(layout));
-        folder = layout.GetSavedLayout() ? own.parent_path() : DocumentsFolder();
-    }
+    else if (layout.GetSavedLayout())
+        folder = path.parent_path();
 
     DocumentServices* services = HostService<DocumentServices>();
     fs::path target;

@@ -101,7 +101,8 @@ std::unique_ptr<CImageObj> OpenReplacement(CLayoutSetting& layout, const fs::pat
         return nullptr;
     }
     ApplyLayoutColorSettings(*source);
-    source->SetWorkingBitmap(LoadImagePreview(*source));
+    // Built as a loaded picture's is: grey on the screen of a layout printed in black ink.
+    EnsureWorkingBitmap(*source);
     if (source->IsSaveFile() == 0) return nullptr;
     return source;
 }

@@ -78,8 +78,8 @@ int ChooseAutoRotation(const CImageObj& item, int mode);
 /// in the view; lays the layout out and repaints its view at once.
 void FinishAddedImage(CLayoutObj& item);
 
-/// Builds the working bitmap of an item read from a layout file when it has none yet
-/// (grey for a grey layout).
+/// Builds the working bitmap of an item opened from its file when it has none yet (grey
+/// for a grey layout): an item read from a layout file, the picture that replaces others.
 void EnsureWorkingBitmap(CImageObj& item);
 
 /// Rebuilds the item's label text and automatic caption font size.

@@ -225,6 +225,18 @@ TEST(RecentFiles, TheMenuShowsBareFileNames) {
     EXPECT_EQ(list.MenuText(1), "&2 Müller && Söhne.kqf");
 }
 
+// Each entry has a digit of its own as its mnemonic: 1 to 9, and 0 for the tenth.
+TEST(RecentFiles, EveryEntryHasADigitOfItsOwn) {
+    RecentFileList list;
+    for (int i = 10; i >= 1; --i) list.Add("/daten/l" + std::to_string(i) + ".kqf");
+    ASSERT_EQ(list.Size(), 10u);
+    const std::vector<std::string> expected = {"&1 l1.kqf", "&2 l2.kqf", "&3 l3.kqf", "&4 l4.kqf", "&5 l5.kqf",
+                                               "&6 l6.kqf", "&7 l7.kqf", "&8 l8.kqf", "&9 l9.kqf", "1&0 l10.kqf"};
+    std::vector<std::string> labels;
+    for (size_t i = 0; i < list.Size(); ++i) labels.push_back(list.MenuText(i));
+    EXPECT_EQ(labels, expected);
+}
+
 using RecentFilesStore = SettingsFolder;
 
 TEST_F(RecentFilesStore, WrittenAsFile1ToFileNAndReadBack) {

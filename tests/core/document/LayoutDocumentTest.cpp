@@ -323,29 +323,28 @@ TEST_F(LayoutDocument, SaveAsProposesTheLayoutExtensionForATemplatesName) {
         EXPECT_EQ(doc.GetLayout()->Texts().documentPath, path.string()) << "Cancel changes nothing";
     }
 
-    // A new layout from a template is untitled: saved with the proposed name, it is a
-    // layout file of its own, and the template stays as it was.
+    // A new layout from a template, saved with the proposed name, is a layout file of
+    // its own, and the template stays as it was.
     const fs::path tpl = WriteLayoutFile("Vorlagen/Foto_A4.kqt");
     const std::string templateBytes = Bytes(tpl);
     settings.chosenTemplate = tpl;
     OwnedDoc d;
     ASSERT_TRUE(d.doc.OnNewDocument());
-    const std::string untitled = FormatTemplate(LoadString(IDS_UNTITLED_LAYOUT),
-                                                {(long long)d.doc.GetLayout()->GetViewState()->untitledNumber});
     services.asked.clear();
     services.acceptProposal = true;
     EXPECT_TRUE(d.doc.DoSaveAs());
-    EXPECT_TRUE(fs::exists(services.documents / (untitled + ".kqf")));
-    EXPECT_FALSE(fs::exists(services.documents / "Foto_A4.kqf"));
-    EXPECT_EQ(d.owner.path, services.documents / (untitled + ".kqf"));
+    EXPECT_TRUE(fs::exists(services.documents / "Foto_A4.kqf"));
+    EXPECT_FALSE(fs::exists(services.documents / "Foto_A4.kqt.kqf"));
+    EXPECT_EQ(d.owner.path, services.documents / "Foto_A4.kqf");
     EXPECT_EQ(Bytes(tpl), templateBytes);
 }
 
 // One rule names the document wherever the program names it: the file part of the
 // layout's own path, or "Untitled-N" (".kqf" where a file is named) while it has none;
-// a new layout carries its template's path, which is not its own.
+// a new layout carries its template's path, which is not its own. Save As alone proposes
+// the template's name for it, with the layout extension, in the documents folder.
 TEST_F(LayoutDocument, EveryPlaceNamesTheDocumentByOneRule) {
-    enum class Made { FromTemplate, FromTemplateSaved, SavedLayout, OpenedTemplate, NeverSaved };
+    enum class Made { FromTemplate, FromDefaults, FromTemplateSaved, SavedLayout, OpenedTemplate, NeverSaved };
     const struct Case {
         const char* name;
         Made made;
@@ -353,21 +352,26 @@ TEST_F(LayoutDocument, EveryPlaceNamesTheDocumentByOneRule) {
         const char* title;     // of the view and the print job
         const char* window;    // the main window's, where the document sets it
         const char* proposed;  // by Save As
+        const char* folder;    // where Save As starts: "" the documents folder
     } cases[] = {
-        {"new from a template", Made::FromTemplate, "Untitled-N.kqf", "Untitled-N", "", "Untitled-N.kqf"},
-        {"new from a template, saved", Made::FromTemplateSaved, "Urlaub.kqf", "Urlaub.kqf", "Urlaub", "Urlaub.kqf"},
-        {"a layout file", Made::SavedLayout, "plan.kqf", "plan.kqf", "plan", "plan.kqf"},
-        {"an opened template", Made::OpenedTemplate, "Karte.kqt", "Karte.kqt", "Karte", "Karte.kqf"},
-        {"never saved", Made::NeverSaved, "Untitled-N.kqf", "Untitled-N", "", "Untitled-N.kqf"},
+        {"new from a template", Made::FromTemplate, "Untitled-N.kqf", "Untitled-N", "", "Version_B_A3.kqf", ""},
+        {"new without a template", Made::FromDefaults, "Untitled-N.kqf", "Untitled-N", "", "Untitled-N.kqf", ""},
+        {"new from a template, saved", Made::FromTemplateSaved, "Urlaub.kqf", "Urlaub.kqf", "Urlaub", "Urlaub.kqf",
+         "Ablage"},
+        {"a layout file", Made::SavedLayout, "plan.kqf", "plan.kqf", "plan", "plan.kqf", "Ablage"},
+        {"an opened template", Made::OpenedTemplate, "Karte.kqt", "Karte.kqt", "Karte", "Karte.kqf", ""},
+        {"never saved", Made::NeverSaved, "Untitled-N.kqf", "Untitled-N", "", "Untitled-N.kqf", ""},
     };
-    settings.chosenTemplate = WriteLayoutFile("Vorlagen/Version_B_A3.kqt");
+    const fs::path version = WriteLayoutFile("Vorlagen/Version_B_A3.kqt");
     const fs::path plan = WriteLayoutFile("Ablage/plan.kqf");
     const fs::path card = WriteLayoutFile("Vorlagen/Karte.kqt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OwnedDoc d;
+        settings.chosenTemplate = c.made == Made::FromDefaults ? fs::path() : version;
         switch (c.made) {
-            case Made::FromTemplate: ASSERT_TRUE(d.doc.OnNewDocument()); break;
+            case Made::FromTemplate:
+            case Made::FromDefaults: ASSERT_TRUE(d.doc.OnNewDocument()); break;
             case Made::FromTemplateSaved:
                 ASSERT_TRUE(d.doc.OnNewDocument());
                 services.answers = {SaveLayoutChoice{root.Path() / "Ablage" / "Urlaub.kqf", false}};
@@ -410,6 +414,7 @@ TEST_F(LayoutDocument, EveryPlaceNamesTheDocumentByOneRule) {
         EXPECT_FALSE(d.doc.DoSaveAs());
         ASSERT_EQ(services.asked.size(), 1u);
         EXPECT_EQ(services.asked[0].name, expect(c.proposed));
+        EXPECT_EQ(services.asked[0].folder, *c.folder ? root.Path() / c.folder : services.documents);
         layout.SetDirty(0);
     }
 }

@@ -8,6 +8,7 @@
 #include "../imaging/JpegFixtures.h"
 #include "../model/LayoutFixture.h"
 #include "SettingCommandsFixture.h"
+#include "model/CImageBitmapLock.h"
 #include "model/ImageLabels.h"
 #include "model/ImageMemoryBudget.h"
 #include "platform/system/FourCC.h"
@@ -259,6 +260,39 @@ TEST(ReplaceImageCommand, EverySelectedImageTakesTheFileAsOneUndoableEdit) {
     ASSERT_TRUE(f.undo.PerformUndo(*f.layout));
     for (CLayoutObj* p = f.layout->GetFirstItem(); p; p = p->NextItem())
         EXPECT_EQ(static_cast<CImageObj*>(p)->GetFilePath(), f.oldPath);
+}
+
+// The screen shows a black-ink layout's pictures grey, the replacing one too; the item
+// keeps the picture's colours for printing.
+TEST(ReplaceImageCommand, ABlackInkLayoutShowsTheNewPictureGrey) {
+    test::JpegFixture red;
+    red.width = 800;
+    red.height = 600;
+    red.pixel = [](int, int, uint8_t* c) {
+        c[0] = 210;
+        c[1] = 40;
+        c[2] = 30;
+    };
+    for (int16_t ink : {int16_t(2), int16_t(1), int16_t(256)}) {  // colour, black, mono photo
+        SCOPED_TRACE(ink);
+        Replacing f;
+        f.layout->SetColor(ink);
+        f.Replace(f.Write("rot.jpg", test::EncodeJpeg(red)));
+        ASSERT_TRUE(f.messages.shown.empty());
+        for (CImageObj* image : {f.images[0], f.images[2]}) {
+            ASSERT_EQ(image->GetFilePath().filename(), "rot.jpg");
+            EXPECT_EQ(image->GetColorSpace(), FourCC("RGB "));
+            CImageBitmapLock lock(*image, TempBuffer::kMapReadOnly);
+            const std::span<uint8_t> px = lock.Pixels();
+            ASSERT_FALSE(px.empty());
+            size_t coloured = 0;
+            for (size_t i = 0; i + 4 <= px.size(); i += 4) coloured += px[i] != px[i + 1] || px[i + 1] != px[i + 2];
+            if (ink == 2)
+                EXPECT_EQ(coloured, px.size() / 4) << "in colour";
+            else
+                EXPECT_EQ(coloured, 0u) << "grey";
+        }
+    }
 }
 
 TEST(ReplaceImageCommand, EveryRefusalShowsOneMessageAndLeavesTheLayoutAsItWas) {

@@ -1,9 +1,12 @@
 // What the running program leaves after a user's commands, given by keys and clicks
 // through the X server: the replace dialog's one file, auto-rotation with no layout
 // open, a stamp switched off after its file went away, the page after Select all and
-// Delete, and Print now while a print runs.
+// Delete, Print now while a print runs, and a picture replaced in a black-ink layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -14,16 +17,23 @@
 #include <wx/docview.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include "ui/support/RunningProgramTest.h"
 #include "app/AppCore.h"
 #include "core/imaging/JpegFixtures.h"
 #include "document/LayoutDocument.h"
+#include "document/ObjectSettingCommands.h"
+#include "host/LayoutView.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
 #include "model/Relayout.h"
+#include "model/ViewStateBlock.h"
+#include "platform/system/FourCC.h"
+#include "platform/system/Paths.h"
 #include "platform/system/StringTable.h"
 #include "support/TestFolders.h"
 #include "support/printing/FileQueueOutput.h"
@@ -36,6 +46,7 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
+#include "ui/support/RealInput.h"
 #include "view/EditCommands.h"
 #include "view/LayoutViewCore.h"
 #include "view/PrintJob.h"
@@ -66,6 +77,7 @@ std::vector<uint8_t> Jpeg(int width, int height, uint8_t red) {
 class CommandOutcomes : public RunningProgramTest {
 protected:
     static void SetUpTestSuite() {
+        manager = WindowManager::FromEnvironment();
         dialogs = new WxSettingsDialogs;
         ProgramRun::Setup setup;
         setup.prepare = [](const fs::path& root) {
@@ -83,7 +95,14 @@ protected:
         EndRun();
         delete server;
         server = nullptr;
+        manager.reset();
     }
+    void SetUp() override {
+        const bool managed = WindowManager::Wanted().empty() || (manager && manager->Running());
+        ASSERT_TRUE(managed) << WindowManager::Wanted() << " did not start";
+        RunningProgramTest::SetUp();
+    }
+    static std::string Under() { return WindowManager::Wanted().empty() ? "bare" : WindowManager::Wanted(); }
 
     /// An automatic layout of count pictures, none selected, no stamp, the page fitted.
     void Pictures(int count) {
@@ -149,9 +168,121 @@ protected:
         return {hook->shown.begin() + std::min(mark, hook->shown.size()), hook->shown.end()};
     }
 
+    /// Where the centre of an item of page 1 shows on the screen.
+    wxPoint ScreenCentre(const CLayoutObj& item) const {
+        const LayoutRect r = item.GetRect();
+        const ViewPageRect page = Pane()->GetPageRect();
+        double zoom = 1.0;
+        if (const ViewStateBlock* vs = layout->GetViewState(); vs && vs->zoomNumerator > 0)
+            zoom = double(vs->zoomNumerator) / vs->zoomDenominator;
+        const PixelPoint scroll = Pane()->Core().ScrollPosition();
+        const wxPoint client(int(page.offset.x + (r.left + r.right) / 2.0 * Pane()->View().GetXPerUnit() * zoom) - scroll.x,
+                             int(page.offset.y + (r.top + r.bottom) / 2.0 * Pane()->View().GetYPerUnit() * zoom) - scroll.y);
+        return Pane()->ClientToScreen(client);
+    }
+
     static inline ScopedEnv* server = nullptr;
     static inline fs::path output;
+    static inline std::unique_ptr<WindowManager> manager;
 };
+
+/// A user choosing one picture in the toolkit's image file dialog: the full path typed
+/// through the X server (the "/" opens the dialog's location field), then Return, which
+/// the first time may only take the field's completion. The run's hook shows the dialog.
+class TypedImageChoice : public wxEvtHandler, private wxModalDialogHook {
+public:
+    int shown = 0;
+    bool stuck = false;
+
+    TypedImageChoice(AnsweringHook& hook, fs::path path) : mHook(hook), mPath(std::move(path)) {
+        mTimer.SetOwner(this);
+        Bind(wxEVT_TIMER, &TypedImageChoice::Tick, this);
+        Register();
+        mHook.answer = [this](wxDialog& dialog) -> std::optional<int> {
+            auto* chooser = dynamic_cast<wxFileDialog*>(&dialog);
+            if (!chooser) return std::nullopt;
+            if (chooser == mChooser) return wxID_NONE;  // the toolkit's second pass
+            mChooser = chooser;
+            ++shown;
+            mTicks = 0;
+            mTimer.Start(100);
+            return wxID_NONE;  // shown, modal, as the user gets it
+        };
+    }
+    ~TypedImageChoice() override {
+        mTimer.Stop();
+        Unregister();
+        mHook.answer = nullptr;
+    }
+
+private:
+    // Only to hear of the dialog's end: the run's hook answers.
+    int Enter(wxDialog*) override { return wxID_NONE; }
+    void Exit(wxDialog* dialog) override {
+        if (dialog != mChooser) return;
+        mTimer.Stop();
+        mChooser = nullptr;
+    }
+    void Tick(wxTimerEvent&) {
+        if (!mChooser || !mChooser->IsShownOnScreen()) return;
+        ++mTicks;
+        if (mTicks == 5) {
+            // Without a window manager the keys go to the window under the pointer.
+            const wxRect r = mChooser->GetScreenRect();
+            MovePointer(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
+            TypeText(PathText(mPath));
+        } else if (mTicks > 5 && mTicks % 10 == 0 && mTicks <= 300) {
+            PressKey(WXK_RETURN);
+        } else if (mTicks > 300) {
+            // Thirty Returns did not close it: the test fails instead of hanging.
+            stuck = true;
+            mTimer.Stop();
+            std::exchange(mChooser, nullptr)->EndModal(wxID_CANCEL);
+        }
+    }
+
+    AnsweringHook& mHook;
+    fs::path mPath;
+    wxTimer mTimer;
+    wxFileDialog* mChooser = nullptr;
+    int mTicks = 0;
+};
+
+/// The command of the item a menu of the main window's menu bar highlighted last, as the
+/// keys move through it.
+struct MenuHighlights : wxEvtHandler {
+    int last = 0;
+    explicit MenuHighlights(const char* title) {
+        wxMenuBar* bar = Frame()->GetMenuBar();
+        const int index = bar ? bar->FindMenu(wxString::FromUTF8(title)) : wxNOT_FOUND;
+        mMenu = index == wxNOT_FOUND ? nullptr : bar->GetMenu(size_t(index));
+        if (mMenu) mMenu->Bind(wxEVT_MENU_HIGHLIGHT, &MenuHighlights::Seen, this);
+    }
+    ~MenuHighlights() override {
+        if (mMenu) mMenu->Unbind(wxEVT_MENU_HIGHLIGHT, &MenuHighlights::Seen, this);
+    }
+    bool Found() const { return mMenu != nullptr; }
+
+private:
+    void Seen(wxMenuEvent& event) {
+        last = FromWxId(event.GetMenuId());
+        event.Skip();
+    }
+    wxMenu* mMenu = nullptr;
+};
+
+/// How far the pixels of a square of 9 x 9 around point are from grey: the largest
+/// difference between two channels of one pixel.
+int Colourfulness(wxPoint point) {
+    const wxImage shot = ScreenShot(wxRect(point - wxPoint(4, 4), wxSize(9, 9)));
+    int most = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x) {
+            const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+            most = std::max({most, std::abs(r - g), std::abs(g - b), std::abs(r - b)});
+        }
+    return most;
+}
 
 TEST_F(CommandOutcomes, SelectAllAndDeleteLeaveNoPieceOfTheHandlesOnThePage) {
     Pictures(6);
@@ -296,6 +427,74 @@ TEST_F(CommandOutcomes, PrintNowIsGreyWhileAPrintRunsAndItsShortcutStartsNoSecon
     wxMenuItem* item = MenuItem(kCmdPrint);
     ASSERT_NE(item, nullptr);
     EXPECT_TRUE(item->IsEnabled()) << "Jetzt drucken once the print ended";
+}
+
+// A layout printed in black ink shows its pictures grey: Bild ersetzen, chosen from the
+// Objekt menu by keys and answered in the file dialog by typing, shows the new picture
+// grey too, after a repaint and after the layout is opened again; the item keeps the
+// file's colours for printing.
+TEST_F(CommandOutcomes, APictureReplacedInABlackInkLayoutShowsGrey) {
+    layout->SetColor(1);  // "Schwarz"
+    Pictures(2);
+    CLayoutObj* first = layout->GetFirstItem();
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->NextItem(), nullptr);
+    const fs::path red = run->Root() / "Rot.jpg";
+    JpegFixture j;
+    j.width = 1200;
+    j.height = 800;
+    j.pixel = [](int, int, uint8_t* c) {
+        c[0] = 210;
+        c[1] = 40;
+        c[2] = 30;
+    };
+    WriteBytes(red, EncodeJpeg(j));
+    EXPECT_LE(Colourfulness(ScreenCentre(*first)), 4) << "the added pictures show grey";
+
+    // A click chooses the picture; the Objekt menu by its key, down to "Bild ersetzen".
+    ClickAt(ScreenCentre(*first));
+    ASSERT_TRUE(WaitUntil([&] { return first->GetSelected() != 0; })) << "the click chose the picture";
+    {
+        MenuHighlights highlights("Objekt");
+        ASSERT_TRUE(highlights.Found());
+        PressKey('o', wxMOD_ALT);
+        for (int i = 0; i < 20 && highlights.last != kCmdReplaceImage; ++i) PressKey(WXK_DOWN);
+        ASSERT_EQ(highlights.last, int(kCmdReplaceImage)) << "the menu's keys reach Bild ersetzen";
+    }
+    Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()), "commandoutcomes/" + Under() + "/replace-menu.png");
+    {
+        TypedImageChoice user(*hook, red);
+        PressKey(WXK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return user.shown == 1 && static_cast<CImageObj*>(first)->GetFilePath() == red; },
+                              std::chrono::seconds(60)))
+            << "the typed file replaced the picture";
+        EXPECT_FALSE(user.stuck);
+    }
+    EXPECT_EQ(static_cast<CImageObj*>(first)->GetColorSpace(), FourCC("RGB ")) << "printed in its colours";
+    Settle(20);
+    Shot(ViewRect(), "commandoutcomes/" + Under() + "/replaced-black-ink.png");
+    EXPECT_LE(Colourfulness(ScreenCentre(*first)), 4) << "the replacing picture shows grey";
+    EXPECT_LE(Colourfulness(ScreenCentre(*first->NextItem())), 4) << "the other picture stays grey";
+    Repaint(Frame());
+    EXPECT_LE(Colourfulness(ScreenCentre(*first)), 4) << "after a repaint";
+
+    // Saved and opened again.
+    const fs::path file = run->Root() / "Schwarz.kqf";
+    ASSERT_TRUE(doc->Core().SaveLayoutFile(file));
+    RunningApp().DocManager()->OpenLayoutFile(file);
+    Settle(20);
+    GPDocument* again = OpenDocument();
+    ASSERT_NE(again, nullptr);
+    layout = again->Core().GetLayout();
+    ASSERT_NE(layout, nullptr);
+    ASSERT_EQ(layout->GetColor(), 1);
+    first = layout->GetFirstItem();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(static_cast<CImageObj*>(first)->GetFilePath(), red);
+    Pane()->Core().ZoomToFit();
+    Repaint(Frame());
+    Shot(ViewRect(), "commandoutcomes/" + Under() + "/replaced-black-ink-reopened.png");
+    EXPECT_LE(Colourfulness(ScreenCentre(*first)), 4) << "after opening the layout again";
 }
 
 }  // namespace

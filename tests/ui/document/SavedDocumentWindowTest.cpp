@@ -376,7 +376,8 @@ TEST_F(SavedDocumentWindow, SavedPreviewsShowEachPictureWhereThePagePutsIt) {
 }
 
 // "Letzte öffnen" lists the ten most recent files by their names alone, from one folder
-// and from several; the tenth, chosen with the keys, opens.
+// and from several; the tenth, chosen with the arrow keys or by its digit 0, opens, and
+// 1 opens the first.
 TEST_F(SavedDocumentWindow, RecentFilesShowTenEntriesByNameOnly) {
     DocumentServices* services = HostService<DocumentServices>();
     ASSERT_NE(services, nullptr);
@@ -388,34 +389,56 @@ TEST_F(SavedDocumentWindow, RecentFilesShowTenEntriesByNameOnly) {
             files.push_back(place / ("Layout_" + std::string(oneFolder ? "a" : "b") + std::to_string(i) + ".kqf"));
             ASSERT_TRUE(WriteLayout(files.back()));
         }
-        // Opened or saved one after the other: the eleventh pushes the first out.
-        for (const fs::path& f : files) services->AddRecentFile(f);
-        Settle(10);
-        wxMenu* menu = FindSubMenu(Frame()->GetMenuBar(), "Letzte öffnen(&R)");
-        ASSERT_NE(menu, nullptr);
-        std::vector<std::string> labels, expected;
-        for (wxMenuItem* item : menu->GetMenuItems()) labels.push_back(Utf8(item->GetItemLabel()));
-        for (int i = 0; i < 10; ++i)
-            expected.push_back("&" + std::to_string(i + 1) + " " + PathText(files[size_t(10 - i)].filename()));
-        EXPECT_EQ(labels, expected);
+        const struct Way {
+            const char* name;
+            std::vector<int> keys;  // in the open submenu
+            size_t opens;           // index into files
+        } ways[] = {
+            {"down to the tenth, Return", {WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_DOWN, WXK_DOWN,
+                                           WXK_DOWN, WXK_DOWN, WXK_RETURN}, 1},
+            {"1", {'1'}, 10},
+            {"0", {'0'}, 1},
+        };
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            // Opened or saved one after the other: the eleventh pushes the first out.
+            for (const fs::path& f : files) services->AddRecentFile(f);
+            Settle(10);
+            wxMenu* menu = FindSubMenu(Frame()->GetMenuBar(), "Letzte öffnen(&R)");
+            ASSERT_NE(menu, nullptr);
+            std::vector<std::string> labels, expected;
+            for (wxMenuItem* item : menu->GetMenuItems()) labels.push_back(Utf8(item->GetItemLabel()));
+            const char* const mnemonics[] = {"&1", "&2", "&3", "&4", "&5", "&6", "&7", "&8", "&9", "1&0"};
+            for (int i = 0; i < 10; ++i)
+                expected.push_back(std::string(mnemonics[i]) + " " + PathText(files[size_t(10 - i)].filename()));
+            EXPECT_EQ(labels, expected);
+            // The way's file is not the open one yet: the keys must open it.
+            if (GPDocument* before = test::OpenDocument(); before && before->Core().GetLayout()) {
+                ASSERT_NE(fs::path(before->Core().GetLayout()->Texts().documentPath), fs::canonical(files[way.opens]));
+            }
 
-        // File menu, "Letzte öffnen", down to the tenth, Return.
-        PressOnLayout('d', wxMOD_ALT);
-        wxUIActionSimulator sim;
-        sim.Char('r');
-        Settle(20);
-        for (int i = 0; i < 9; ++i) {
-            sim.Char(WXK_DOWN);
-            Settle(2);
+            // File menu, "Letzte öffnen", then the way's keys.
+            PressOnLayout('d', wxMOD_ALT);
+            wxUIActionSimulator sim;
+            sim.Char('r');
+            Settle(20);
+            for (size_t k = 0; k < way.keys.size(); ++k) {
+                if (k + 1 == way.keys.size())
+                    test::Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
+                               std::string("uisaveddocument/recent-") + (oneFolder ? "one" : "several") + ".png");
+                sim.Char(way.keys[k]);
+                Settle(2);
+            }
+            Settle(40);
+            // A key that chose nothing left the menus open; on the layout Escape does nothing.
+            sim.Char(WXK_ESCAPE);
+            sim.Char(WXK_ESCAPE);
+            Settle(20);
+            GPDocument* opened = test::OpenDocument();
+            ASSERT_NE(opened, nullptr);
+            ASSERT_NE(opened->Core().GetLayout(), nullptr);
+            EXPECT_EQ(fs::path(opened->Core().GetLayout()->Texts().documentPath), fs::canonical(files[way.opens]));
         }
-        test::Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
-                   std::string("uisaveddocument/recent-") + (oneFolder ? "one" : "several") + ".png");
-        sim.Char(WXK_RETURN);
-        Settle(40);
-        GPDocument* opened = test::OpenDocument();
-        ASSERT_NE(opened, nullptr);
-        ASSERT_NE(opened->Core().GetLayout(), nullptr);
-        EXPECT_EQ(fs::path(opened->Core().GetLayout()->Texts().documentPath), fs::canonical(files[1]));
     }
 }
 
@@ -441,9 +464,10 @@ TEST_F(SavedDocumentWindow, SaveAsAfterARefusedNameWritesTheNameAsTyped) {
     EXPECT_EQ(Utf8(Frame()->GetTitle()).find('['), std::string::npos) << Utf8(Frame()->GetTitle());
 }
 
-// A new layout made from a template is "Untitled-N" everywhere until it is saved: the
-// title, the save question of New and of Close, the name Save As proposes.
-TEST_F(SavedDocumentWindow, ANewLayoutIsNamedUntitledNotAfterItsTemplate) {
+// A new layout made from a template is "Untitled-N" until it is saved: in the title and
+// in the save question of New and of Close. Save As proposes the template's name with the
+// layout extension.
+TEST_F(SavedDocumentWindow, ANewLayoutIsNamedUntitledButSaveAsProposesItsTemplatesName) {
     const fs::path templ = run->Root() / "Version_B_A3.kqt";
     fs::copy_file(run->Root() / "Vorlage.kqt", templ, fs::copy_options::overwrite_existing);
     testDialogs->chosenTemplate = templ;
@@ -488,7 +512,7 @@ TEST_F(SavedDocumentWindow, ANewLayoutIsNamedUntitledNotAfterItsTemplate) {
                         questions.end());
         const std::string question = "Möchten Sie \"" + untitled + ".kqf\" vor dem Schließen speichern?";
         EXPECT_EQ(questions, std::vector<std::string>{question});
-        EXPECT_EQ(user.shownNames, std::vector<std::string>{untitled + ".kqf"}) << "Save As proposes the layout's name";
+        EXPECT_EQ(user.shownNames, std::vector<std::string>{"Version_B_A3.kqf"}) << "Save As proposes the template's name";
         ASSERT_EQ(test::OpenDocument(), made) << "the cancelled save keeps the layout";
         fresh->SetDirty(0);
         made->Modify(false);
