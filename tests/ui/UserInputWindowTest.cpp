@@ -284,6 +284,80 @@ TEST_F(UserInput, OrganizerRenamesWithF2AndASlowSecondClick) {
     }
 }
 
+/// A name given with F2, typed and ended with Return: the renamed template or user
+/// category stays chosen in the list and in the tree, so that F2 edits it again and
+/// Escape then ends only that edit.
+TEST_F(UserInput, OrganizerKeepsTheRenamedItemChosen) {
+    struct Case {
+        const char* name;
+        bool tree;  // the user category, else the list's first template
+        int view;   // 0 report list, 1 small pictures
+        std::string typed;
+    };
+    const std::vector<Case> cases = {
+        {"a template in the list", false, 0, "Angebot"},
+        {"a template among the pictures", false, 1, "Muster_ü"},
+        {"a user category in the tree", true, 0, "Partnerß"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WithOrganizer([&](CTemplateOrganizeDlg& dialog) {
+            ChooseView(dialog, c.view);
+            const wxTreeItemId item = dialog.TreeItem(2, 0);
+            ASSERT_TRUE(item.IsOk()) << "a user category";
+            std::string category = dialog.Tree()->GetItemText(item).utf8_string();
+            if (dialog.Tree()->GetSelection() != item) ClickTreeItem(dialog, category);
+            ASSERT_TRUE(WaitFor([&] { return dialog.List()->GetItemCount() > 0; })) << "the category's templates";
+            Settle(10);
+            std::string expected = c.typed;
+            if (c.tree) {
+                // The tree has the keys since the organiser opened (a click on the chosen
+                // name would edit it).
+                category = c.typed;
+            } else {
+                ClickAt(NamePoint(dialog.List(), dialog.List()->GetItemText(0).utf8_string()));
+                expected += ".kqt";
+            }
+            PressKey(WXK_F2);
+            ASSERT_TRUE(WaitFor([&] { return Editing(dialog); })) << "the first F2";
+            Settle(5);
+            TypeText(c.typed);
+            PressKey(WXK_RETURN);
+            ASSERT_TRUE(WaitFor([&] { return !Editing(dialog); })) << "Return ends the edit";
+            CTemplateTreeCtrl* tree = dialog.Tree();
+            CTemplateListCtrl* list = dialog.List();
+            const auto chosenLine = [list] { return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); };
+            const auto chosenCategory = [tree] {
+                const wxTreeItemId chosen = tree->GetSelection();
+                return chosen.IsOk() ? tree->GetItemText(chosen).utf8_string() : std::string("(none)");
+            };
+            // The list and tree are built again after the rename.
+            EXPECT_TRUE(WaitFor([&] {
+                return chosenCategory() == category &&
+                       (c.tree || (chosenLine() >= 0 && list->GetItemText(chosenLine()).utf8_string() == expected));
+            })) << "chosen: " << chosenCategory() << " / line " << chosenLine();
+            Settle(10);
+            Shot(&dialog, "userinput/" + Under() + "/organizer-renamed-" + std::string(c.name) + ".png");
+            PressKey(WXK_F2);
+            EXPECT_TRUE(WaitFor([&] { return Editing(dialog); })) << "F2 again edits the renamed name";
+            wxTextCtrl* edit = c.tree ? tree->GetEditControl() : list->GetEditControl();
+            if (edit) {
+                EXPECT_EQ(edit->GetValue().utf8_string(), expected);
+            }
+            PressKey(WXK_ESCAPE);
+            EXPECT_TRUE(WaitFor([&] { return !Editing(dialog); }));
+            Settle(10);
+            EXPECT_TRUE(dialog.IsModal()) << "Escape ended the edit only";
+            PressKey(WXK_ESCAPE);
+            EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); })) << "Escape closes the organiser";
+        });
+        const std::vector<std::string> files = TemplateFiles();
+        if (!c.tree) {
+            EXPECT_NE(std::find(files.begin(), files.end(), c.typed + ".kqt"), files.end()) << "renamed";
+        }
+    }
+}
+
 /// Escape and Tab with nothing being edited, after a delete, and the title bar's close
 /// request: the organiser closes at once, every time, or stays open as the key says.
 TEST_F(UserInput, OrganizerClosesAtOnceAndOnlyWhenAsked) {

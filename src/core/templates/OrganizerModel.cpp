@@ -64,10 +64,33 @@ OrganizeTemplatesState OrganizerModel::Closing() const {
     return s;
 }
 
-void OrganizerModel::Reload() {
-    const OrganizeTemplatesState now = Closing();
+void OrganizerModel::Reload() { Reload(Closing()); }
+
+void OrganizerModel::Reload(const OrganizeTemplatesState& now) {
     mThumbnails.Build(mCatalog);
     FillTree(false, &now);
+    FillList(now.templatePath);
+}
+
+void OrganizerModel::TemplateRenamed(const std::string& newPath) {
+    OrganizeTemplatesState now = Closing();
+    now.templatePath = newPath;
+    Reload(now);
+}
+
+void OrganizerModel::UserCategoryRenamed(const std::string& oldName, const std::string& newName) {
+    // The tree still shows the old name: the selection is found by it, then by the new one.
+    std::string oldText = oldName;
+    MapTemplateCategory(oldText, kCategoriesAndImageMasks, true);
+    const bool selected =
+        mTreeSel.root == kOrganizerMyTemplateRoot && mTreeSel.child >= 0 && TreeSelectionText() == oldText;
+    const OrganizeTemplatesState now = Closing();
+    Reload(now);
+    if (!selected) return;
+    const auto found = std::find(mUserCategories.begin(), mUserCategories.end(), newName);
+    if (found == mUserCategories.end()) return;
+    mTreeSel = {kOrganizerMyTemplateRoot, static_cast<int>(found - mUserCategories.begin())};
+    ApplyTreeFilter();
     FillList(now.templatePath);
 }
 

@@ -42,6 +42,12 @@ public:
     /// After templates or categories changed elsewhere (a rename, a drop): builds tree,
     /// pictures and list again, keeping the selections that still exist.
     void Reload();
+    /// After the list renamed a template in place: Reload, with the template, now at
+    /// newPath, the selected line.
+    void TemplateRenamed(const std::string& newPath);
+    /// After the tree renamed user category oldName to newName in place (UserCategoryList
+    /// holds the new name): Reload, the category still selected when it was.
+    void UserCategoryRenamed(const std::string& oldName, const std::string& newName);
 
     // Tree.
     const std::array<TemplateTreeRoot, kOrganizerRootCount>& Tree() const { return mTree; }
@@ -89,6 +95,7 @@ public:
 
 private:
     void SortUserCategories();
+    void Reload(const OrganizeTemplatesState& now);
     void FillTree(bool reset, const OrganizeTemplatesState* remembered);
     void ApplyTreeFilter();
     void FillList(const std::string& selectPath);

@@ -150,13 +150,19 @@ void CTemplateOrganizeDlg::SyncButtons() {
 
 void CTemplateOrganizeDlg::Reload() {
     mModel.Reload();
+    ShowReloaded();
+}
+
+void CTemplateOrganizeDlg::ShowReloaded() {
     mList->SetThumbnails(mModel.Thumbnails());
     SyncTree();
     SyncList();
 }
 
-void CTemplateOrganizeDlg::RefreshAfterRename() {
-    Reload();
+void CTemplateOrganizeDlg::RefreshAfterRename(const std::string& newPath) {
+    // The renamed line stays chosen, so that F2 edits it again.
+    mModel.TemplateRenamed(newPath);
+    ShowReloaded();
 }
 
 void CTemplateOrganizeDlg::RefreshAfterDrop() {
@@ -166,9 +172,12 @@ void CTemplateOrganizeDlg::RefreshAfterDrop() {
     });
 }
 
-void CTemplateOrganizeDlg::UserCategoryRenamed(const std::string&, const std::string&) {
+void CTemplateOrganizeDlg::UserCategoryRenamed(const std::string& oldName, const std::string& newName) {
     // Called from the tree's own end-of-edit handler, which still uses the item.
-    CallAfter([this] { Reload(); });
+    CallAfter([this, oldName, newName] {
+        mModel.UserCategoryRenamed(oldName, newName);
+        ShowReloaded();
+    });
 }
 
 void CTemplateOrganizeDlg::OnCharHook(wxKeyEvent& event) {

@@ -51,7 +51,7 @@ public:
     /// After templates or categories changed elsewhere (a rename, a drop).
     void Reload();
 
-    void RefreshAfterRename() override;
+    void RefreshAfterRename(const std::string& newPath) override;
     void RefreshAfterDrop() override;
     void UserCategoryRenamed(const std::string& oldName, const std::string& newName) override;
 
@@ -61,6 +61,8 @@ private:
     void SyncList() override;
     void SyncPages() override;
     void SyncButtons();
+    /// Shows the model's pictures, tree and list after it reloaded.
+    void ShowReloaded();
     void OnCharHook(wxKeyEvent& event);
     /// Ends an open name edit unchanged and closes the dialog.
     void CloseNow();

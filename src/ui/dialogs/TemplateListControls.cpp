@@ -1,6 +1,7 @@
 #include "ui/dialogs/TemplateListControls.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <wx/bitmap.h>
 #include <wx/dnd.h>
@@ -118,8 +119,8 @@ bool CTemplateListCtrl::EditFocusedLabel() {
     return true;
 }
 
-void CTemplateListCtrl::RefreshOwner() {
-    if (mOwner) mOwner->RefreshAfterRename();
+void CTemplateListCtrl::RefreshOwner(const std::string& newPath) {
+    if (mOwner) mOwner->RefreshAfterRename(newPath);
 }
 
 const std::string& CTemplateListCtrl::DraggedPath() { return DraggedPathStore(); }
@@ -153,12 +154,16 @@ void CTemplateListCtrl::OnEndLabelEdit(wxListEvent& event) {
     const long line = event.GetIndex();
     // The control shows no typed text: only a name the files were renamed to.
     event.Veto();
-    const std::optional<std::string> name =
-        RenameTemplate(TemplateCatalog(), static_cast<int>(GetItemData(line)), event.GetLabel().utf8_string());
+    const int index = static_cast<int>(GetItemData(line));
+    const TemplateInfo* record = TemplateAtIndex(TemplateCatalog(), index);
+    if (!record) return;
+    const std::filesystem::path folder = std::filesystem::path(record->Path).parent_path();
+    const std::optional<std::string> name = RenameTemplate(TemplateCatalog(), index, event.GetLabel().utf8_string());
     if (!name) return;
     SetItemText(line, U(*name));
-    // The catalogue was sorted again: lines and thumbnails follow once the edit is over.
-    CallAfter([this] { RefreshOwner(); });
+    // The catalogue was sorted again: lines and thumbnails follow once the edit is over,
+    // the renamed template still the chosen one.
+    CallAfter([this, newPath = (folder / *name).string()] { RefreshOwner(newPath); });
 }
 
 void CTemplateListCtrl::SetThumbnails(const TemplateThumbnails& thumbnails) {

@@ -20,8 +20,9 @@ class CTemplateDropTarget;
 class TemplateOrganizerOwner {
 public:
     virtual ~TemplateOrganizerOwner() = default;
-    /// After a template rename: rebuild the thumbnails and refill the list.
-    virtual void RefreshAfterRename() = 0;
+    /// After a template rename: rebuild the thumbnails and refill the list, the renamed
+    /// template (now at newPath) selected.
+    virtual void RefreshAfterRename(const std::string& newPath) = 0;
     /// After a drop: rebuild the tree from scratch, the thumbnails and the list, with
     /// nothing selected.
     virtual void RefreshAfterDrop() = 0;
@@ -60,8 +61,9 @@ public:
     /// F2: opens the selected line's name for editing when the list has the focus;
     /// false when it has not.
     bool EditFocusedLabel();
-    /// Makes the organiser rebuild its thumbnails and refill its list.
-    void RefreshOwner();
+    /// Makes the organiser rebuild its thumbnails and refill its list, the template at
+    /// newPath selected.
+    void RefreshOwner(const std::string& newPath);
 
     /// The path being dragged from a list of this process, empty outside a drag: the
     /// drop target decides its effect from it while the data is still in flight.

@@ -11,6 +11,7 @@
 #include "platform/system/StringTable.h"
 #include "templates/CategoryNames.h"
 #include "templates/TemplateFiles.h"
+#include "templates/TemplateOrganizing.h"
 
 namespace fs = std::filesystem;
 
@@ -185,6 +186,37 @@ TEST_F(Organizer, StateIsRestoredOnReopening) {
     OrganizerModel none = Open(kept);
     EXPECT_EQ(none.TreeSelection().root, -1);
     EXPECT_TRUE(none.Items().empty());
+}
+
+TEST_F(Organizer, ARenamedTemplateOrCategoryStaysSelected) {
+    OrganizerModel model = Open();
+    model.SelectTreeItem(Child(model, 2, "Kunden"));
+    model.SelectItem(0);
+    ASSERT_EQ(model.CurrentRecord().Path, folder.PathOf("Kundenkarte.kqt"));
+    // "Zettel" sorts after "Mix": the line moves, the selection follows it.
+    ASSERT_TRUE(RenameTemplate(TemplateCatalog(), model.CurrentIndex(), "Zettel"));
+    model.TemplateRenamed(folder.PathOf("Zettel.kqt"));
+    EXPECT_EQ(Names(model), (std::vector<std::string>{"Mix.kqt", "Zettel.kqt"}));
+    EXPECT_EQ(model.SelectedItem(), 1);
+    EXPECT_EQ(model.CurrentRecord().Path, folder.PathOf("Zettel.kqt"));
+    EXPECT_TRUE(model.DeleteTemplateEnabled());
+    EXPECT_EQ(model.TreeSelectionText(), "Kunden");
+
+    // "Kunden" becomes "Partner", after "MyTemp": the tree's selection follows the name
+    // ("Mix.kqt" of "Kunden:Reise" keeps its categories).
+    ASSERT_TRUE(RenameUserCategory(TemplateCatalog(), "Kunden", "Partner", folder.CategoryFile()));
+    model.UserCategoryRenamed("Kunden", "Partner");
+    EXPECT_EQ(model.Tree()[2].children, (std::vector<std::string>{"MyTemp", "Partner"}));
+    EXPECT_EQ(model.TreeSelection(), (TemplateTreeSelection{2, 1}));
+    EXPECT_EQ(Names(model), std::vector<std::string>{"Zettel.kqt"});
+    EXPECT_EQ(model.CurrentRecord().Path, folder.PathOf("Zettel.kqt"));
+
+    // Another category renamed leaves the selection where it was.
+    ASSERT_TRUE(RenameUserCategory(TemplateCatalog(), "MyTemp", "Reisen", folder.CategoryFile()));
+    model.UserCategoryRenamed("MyTemp", "Reisen");
+    EXPECT_EQ(model.Tree()[2].children, (std::vector<std::string>{"Partner", "Reisen"}));
+    EXPECT_EQ(model.TreeSelection(), (TemplateTreeSelection{2, 0}));
+    EXPECT_EQ(model.SelectedItem(), 0);
 }
 
 TEST_F(Organizer, DeletingATemplateRemovesFilesRecordAndPicture) {

@@ -84,8 +84,9 @@ protected:
         return texts;
     }
 
-    void RefreshAfterRename() override {
+    void RefreshAfterRename(const std::string& newPath) override {
         ++mRenameRefreshes;
+        mRenamedTo = newPath;
         FillList();
     }
     void RefreshAfterDrop() override {
@@ -101,6 +102,7 @@ protected:
     CTemplateTreeCtrl* mTree = nullptr;
     CTemplateListCtrl* mList = nullptr;
     int mRenameRefreshes = 0;
+    std::string mRenamedTo;
     int mDropRefreshes = 0;
     std::vector<std::string> mCategoryRenames;
 };
@@ -131,6 +133,7 @@ TEST_F(OrganizerFrameTest, TheLabelEditorRenamesATemplateWithItsImages) {
     SavePng(mFrame, "template_list_label_edit.png");
     mList->EndEditLabel(false);
     EXPECT_TRUE(PumpUntil([&] { return mRenameRefreshes == 1; }, 1000));
+    EXPECT_EQ(mRenamedTo, (t / "Urlaub.kqt").string()) << "the organiser chooses the renamed template";
     EXPECT_EQ(LineOf("Reise.kqt"), -1);
     EXPECT_EQ(LineOf("Urlaub.kqt"), 3);  // sorted
     EXPECT_EQ(ReadFileBytes(t / "Urlaub" / "c.jpg"), std::string(1000, 'c'));
