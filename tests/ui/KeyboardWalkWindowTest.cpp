@@ -15,11 +15,13 @@
 #include <vector>
 
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
+#include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
@@ -39,6 +41,7 @@
 #include "ui/dialogs/CSelectTemplateDlg.h"
 #include "ui/dialogs/CTemplateOrganizeDlg.h"
 #include "ui/dialogs/TemplateListControls.h"
+#include "ui/document/FileDialogs.h"
 #include "ui/document/GPDocument.h"
 #include "ui/document/WxSettingsDialogs.h"
 #include "ui/shell/CChildFrame.h"
@@ -449,6 +452,47 @@ TEST_F(KeyboardWalkWindow, PageDownScrollsThePrintSettingsPaneAndLeavesTheToolki
     }
     pane->Scroll(0, 0);
     FocusLayout();
+}
+
+// Save As cancelled the moment it opens, then Delete, as the soak played them. Setting the
+// save dialog's name arms a timer in the toolkit's chooser that its destruction does not
+// cancel; whatever holds the chooser a moment past the dialog's end (a folder query on a
+// busy machine, the test here) lets the timer clear and re-read the file list of a destroyed
+// chooser. The dialog stays until the timer ran, and the toolkit has nothing to complain of.
+TEST_F(KeyboardWalkWindow, SaveAsCancelledWhileItsChooserIsHeldThenDeleteLeavesTheToolkitQuiet) {
+    GtkWidget* held = nullptr;
+    bool timerArmed = false;
+    hook->answer = [&](wxDialog& dialog) -> std::optional<int> {
+        if (!dynamic_cast<wxFileDialog*>(&dialog) || held) return std::nullopt;
+        held = vx::ToolkitChooser(static_cast<wxFileDialog&>(dialog));
+        if (held) {
+            g_object_ref(held);
+            timerArmed = g_main_context_find_source_by_user_data(nullptr, held) != nullptr;
+        }
+        return wxID_CANCEL;
+    };
+    ToolkitComplaints complaints;
+    FocusLayout();
+    Script keys;
+    keys.Key('d', wxMOD_ALT);
+    keys.Key('a');
+    keys.Add("Delete", [](wxUIActionSimulator& sim) { sim.Char(WXK_DELETE); }, [&] { return held != nullptr; });
+    const bool played = keys.Play();
+    // The dialog is gone and nothing the toolkit scheduled on its chooser is left.
+    const bool settled = vx::test::WaitUntil(
+        [&] {
+            return held && !gtk_widget_get_parent(held) && !g_main_context_find_source_by_user_data(nullptr, held);
+        },
+        std::chrono::seconds(60));
+    hook->answer = nullptr;
+    const bool opened = held != nullptr;
+    if (held) g_object_unref(held);
+    Settle(20);
+    ASSERT_TRUE(played) << keys.Last();
+    ASSERT_TRUE(opened) << "Alt+D, A opens Save As";
+    EXPECT_TRUE(timerArmed) << "the chooser arms its timer when the dialog sets the name";
+    EXPECT_TRUE(settled) << "the dialog ends";
+    EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
 }
 
 // A walk through the menus and the template organiser, as a user's keys went, leaves a
