@@ -51,6 +51,9 @@
 #include "ui/support/RealInput.h"
 #include "ui/support/RunningProgramTest.h"
 
+// Last: Xlib defines names such as Status as macros.
+#include <X11/Xlib.h>
+
 namespace fs = std::filesystem;
 
 wxIMPLEMENT_APP_NO_MAIN(CGPApp);
@@ -246,6 +249,16 @@ Dialog* OpenDialog() {
     return nullptr;
 }
 
+/// Starts openbox, which manages the main window from then on while manager lives.
+void ManageWithOpenbox(std::optional<vx::test::WindowManager>& manager) {
+    manager.emplace("openbox");
+    ASSERT_TRUE(manager->Running()) << "openbox does not run (scripts/setup installs it)";
+    // Managing the main window takes it a moment more: its frame is put around it.
+    Settle(50);
+    Frame()->Raise();
+    Settle(50);
+}
+
 class KeyboardWalkWindow : public vx::test::RunningProgramTest {
 protected:
     static void SetUpTestSuite() { StartRunWithDialogs(wxSize(1000, 760)); }
@@ -415,12 +428,7 @@ TEST_F(KeyboardWalkWindow, PageDownScrollsThePrintSettingsPaneAndLeavesTheToolki
         SCOPED_TRACE(managed ? "under a window manager" : "on a bare display");
         std::optional<vx::test::WindowManager> manager;
         if (managed) {
-            manager.emplace("openbox");
-            ASSERT_TRUE(manager->Running()) << "openbox does not run (scripts/setup installs it)";
-            // Managing the main window takes it a moment more: its frame is put around it.
-            Settle(50);
-            Frame()->Raise();
-            Settle(50);
+            ASSERT_NO_FATAL_FAILURE(ManageWithOpenbox(manager));
         }
         pane->Scroll(0, 0);
         Settle(20);
@@ -493,6 +501,50 @@ TEST_F(KeyboardWalkWindow, SaveAsCancelledWhileItsChooserIsHeldThenDeleteLeavesT
     EXPECT_TRUE(timerArmed) << "the chooser arms its timer when the dialog sets the name";
     EXPECT_TRUE(settled) << "the dialog ends";
     EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
+}
+
+// The main window made smaller and smaller, down to 1 x 1 asked for: whatever size it takes,
+// its bars and the layout window's panes are laid out without the toolkit's complaints. Asked
+// through wx on a bare display and under a window manager, and under the window manager
+// through the X server as well, as another client resizes it (on a bare display nothing
+// holds a window at the least size it asks for).
+TEST_F(KeyboardWalkWindow, TheMainWindowAtAnySmallSizeLeavesTheToolkitQuiet) {
+    const wxSize before = Frame()->GetSize();
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const wxSize sizes[] = {{430, 700}, {424, 700}, {400, 600}, {360, 500}, {300, 400}, {200, 300}, {120, 200},
+                            {60, 100},  {1, 700},   {1000, 1}, {300, 1},   {1, 1},     {424, 120}, {250, 60}};
+    for (const bool managed : {false, true}) {
+        std::optional<vx::test::WindowManager> manager;
+        if (managed) {
+            ASSERT_NO_FATAL_FAILURE(ManageWithOpenbox(manager));
+        }
+        for (const bool throughX : {false, true}) {
+            if (throughX && !managed) continue;
+            for (const wxSize& size : sizes) {
+                SCOPED_TRACE(std::string(managed ? "under a window manager, " : "on a bare display, ") +
+                             (throughX ? "through the X server " : "through wx ") + std::to_string(size.x) + "x" +
+                             std::to_string(size.y));
+                ToolkitComplaints complaints;
+                if (throughX) {
+                    XResizeWindow(display, vx::test::XWindowOf(Frame()), unsigned(size.x), unsigned(size.y));
+                    XSync(display, False);
+                } else {
+                    Frame()->SetSize(size);
+                }
+                Settle(30);
+                vx::test::Repaint(Frame());
+                Settle(10);
+                const wxSize taken = Frame()->GetSize();
+                EXPECT_EQ(complaints.Take(), std::vector<std::string>{}) << "at " << taken.x << "x" << taken.y;
+            }
+        }
+        Frame()->SetSize(before);
+        Settle(20);
+        vx::test::Shot(Frame(), std::string("uikeyboardwalk/7-after-resizes") + (managed ? "-managed" : "") + ".png");
+    }
+    XCloseDisplay(display);
+    FocusLayout();
 }
 
 // A walk through the menus and the template organiser, as a user's keys went, leaves a
