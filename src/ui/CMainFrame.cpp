@@ -35,6 +35,7 @@
 #include "ui/printpane/CDirectPrintDlg.h"
 #include "ui/printpane/CMainFormView.h"
 #include "ui/shell/CChildFrame.h"
+#include "ui/shell/CChildSplitterWnd.h"
 #include "ui/shell/CMainToolBar.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/ContextMenus.h"
@@ -45,6 +46,7 @@
 #include "ui/shell/MenuTable.h"
 #include "ui/shell/RecentFileMenu.h"
 #include "ui/shell/ShellTexts.h"
+#include "ui/shell/ToolkitSizes.h"
 #include "ui/view/CGPDialogBar.h"
 #include "ui/view/CGPViewWindow.h"
 #include "ui/view/FrameToolWindows.h"
@@ -215,6 +217,7 @@ CChildFrame* CMainFrame::AttachLayoutWindow(vx::GPView* view) {
     mChild = new CChildFrame(mClient, view);
     mClient->GetSizer()->Add(mChild, 1, wxEXPAND);
     mClient->Layout();
+    FitLeastSize();
     return mChild;
 }
 
@@ -226,6 +229,23 @@ void CMainFrame::DetachLayoutWindow(CChildFrame* child) {
     mClient->Layout();
     mClient->Refresh();
     SetTitle(Wx(vx::ShellTitle()));
+    FitLeastSize();
+}
+
+void CMainFrame::FitLeastSize() {
+    // The panes' scroll bars need room of their own: in a smaller window the toolkit would
+    // lay them out with negative sizes. The least size the toolkit gives the window itself
+    // (its menu bar's width) counts as well, so that wx never lays the panes out for a
+    // size the window does not take.
+    wxSize client(0, mBarRow->GetBestSize().y);
+    if (mChild) {
+        const wxSize panes = mChild->Splitter()->LeastSize();
+        client.x = panes.x;
+        client.y += panes.y;
+    }
+    wxSize least = ClientToWindowSize(client);
+    least.IncTo(vx::ToolkitLeastSize(this));
+    SetMinSize(least);
 }
 
 vx::GPView* CMainFrame::ActiveView() const {

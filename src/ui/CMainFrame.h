@@ -105,6 +105,8 @@ private:
     void ShowLockKeys();
     void RememberNormalRect();
     void SavePlacement();
+    /// Keeps the window at least as large as its bars and the layout window's panes need.
+    void FitLeastSize();
 
     vx::GPDocManager* mManager;
     wxPanel* mBarRow = nullptr;

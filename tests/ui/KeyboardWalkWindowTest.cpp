@@ -15,11 +15,13 @@
 #include <vector>
 
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/eventfilter.h>
 #include <wx/evtloop.h>
+#include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
@@ -39,6 +41,7 @@
 #include "ui/dialogs/CSelectTemplateDlg.h"
 #include "ui/dialogs/CTemplateOrganizeDlg.h"
 #include "ui/dialogs/TemplateListControls.h"
+#include "ui/document/FileDialogs.h"
 #include "ui/document/GPDocument.h"
 #include "ui/document/WxSettingsDialogs.h"
 #include "ui/shell/CChildFrame.h"
@@ -47,6 +50,9 @@
 #include "ui/printpane/CMainFormView.h"
 #include "ui/support/RealInput.h"
 #include "ui/support/RunningProgramTest.h"
+
+// Last: Xlib defines names such as Status as macros.
+#include <X11/Xlib.h>
 
 namespace fs = std::filesystem;
 
@@ -243,6 +249,16 @@ Dialog* OpenDialog() {
     return nullptr;
 }
 
+/// Starts openbox, which manages the main window from then on while manager lives.
+void ManageWithOpenbox(std::optional<vx::test::WindowManager>& manager) {
+    manager.emplace("openbox");
+    ASSERT_TRUE(manager->Running()) << "openbox does not run (scripts/setup installs it)";
+    // Managing the main window takes it a moment more: its frame is put around it.
+    Settle(50);
+    Frame()->Raise();
+    Settle(50);
+}
+
 class KeyboardWalkWindow : public vx::test::RunningProgramTest {
 protected:
     static void SetUpTestSuite() { StartRunWithDialogs(wxSize(1000, 760)); }
@@ -412,12 +428,7 @@ TEST_F(KeyboardWalkWindow, PageDownScrollsThePrintSettingsPaneAndLeavesTheToolki
         SCOPED_TRACE(managed ? "under a window manager" : "on a bare display");
         std::optional<vx::test::WindowManager> manager;
         if (managed) {
-            manager.emplace("openbox");
-            ASSERT_TRUE(manager->Running()) << "openbox does not run (scripts/setup installs it)";
-            // Managing the main window takes it a moment more: its frame is put around it.
-            Settle(50);
-            Frame()->Raise();
-            Settle(50);
+            ASSERT_NO_FATAL_FAILURE(ManageWithOpenbox(manager));
         }
         pane->Scroll(0, 0);
         Settle(20);
@@ -448,6 +459,91 @@ TEST_F(KeyboardWalkWindow, PageDownScrollsThePrintSettingsPaneAndLeavesTheToolki
         EXPECT_EQ(Frame()->LayoutWindow()->RightPane()->GetCurrentPage(), page);
     }
     pane->Scroll(0, 0);
+    FocusLayout();
+}
+
+// Save As cancelled the moment it opens, then Delete, as the soak played them. Setting the
+// save dialog's name arms a timer in the toolkit's chooser that its destruction does not
+// cancel; whatever holds the chooser a moment past the dialog's end (a folder query on a
+// busy machine, the test here) lets the timer clear and re-read the file list of a destroyed
+// chooser. The dialog stays until the timer ran, and the toolkit has nothing to complain of.
+TEST_F(KeyboardWalkWindow, SaveAsCancelledWhileItsChooserIsHeldThenDeleteLeavesTheToolkitQuiet) {
+    GtkWidget* held = nullptr;
+    bool timerArmed = false;
+    hook->answer = [&](wxDialog& dialog) -> std::optional<int> {
+        if (!dynamic_cast<wxFileDialog*>(&dialog) || held) return std::nullopt;
+        held = vx::ToolkitChooser(static_cast<wxFileDialog&>(dialog));
+        if (held) {
+            g_object_ref(held);
+            timerArmed = g_main_context_find_source_by_user_data(nullptr, held) != nullptr;
+        }
+        return wxID_CANCEL;
+    };
+    ToolkitComplaints complaints;
+    FocusLayout();
+    Script keys;
+    keys.Key('d', wxMOD_ALT);
+    keys.Key('a');
+    keys.Add("Delete", [](wxUIActionSimulator& sim) { sim.Char(WXK_DELETE); }, [&] { return held != nullptr; });
+    const bool played = keys.Play();
+    // The dialog is gone and nothing the toolkit scheduled on its chooser is left.
+    const bool settled = vx::test::WaitUntil(
+        [&] {
+            return held && !gtk_widget_get_parent(held) && !g_main_context_find_source_by_user_data(nullptr, held);
+        },
+        std::chrono::seconds(60));
+    hook->answer = nullptr;
+    const bool opened = held != nullptr;
+    if (held) g_object_unref(held);
+    Settle(20);
+    ASSERT_TRUE(played) << keys.Last();
+    ASSERT_TRUE(opened) << "Alt+D, A opens Save As";
+    EXPECT_TRUE(timerArmed) << "the chooser arms its timer when the dialog sets the name";
+    EXPECT_TRUE(settled) << "the dialog ends";
+    EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
+}
+
+// The main window made smaller and smaller, down to 1 x 1 asked for: whatever size it takes,
+// its bars and the layout window's panes are laid out without the toolkit's complaints. Asked
+// through wx on a bare display and under a window manager, and under the window manager
+// through the X server as well, as another client resizes it (on a bare display nothing
+// holds a window at the least size it asks for).
+TEST_F(KeyboardWalkWindow, TheMainWindowAtAnySmallSizeLeavesTheToolkitQuiet) {
+    const wxSize before = Frame()->GetSize();
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const wxSize sizes[] = {{430, 700}, {424, 700}, {400, 600}, {360, 500}, {300, 400}, {200, 300}, {120, 200},
+                            {60, 100},  {1, 700},   {1000, 1}, {300, 1},   {1, 1},     {424, 120}, {250, 60}};
+    for (const bool managed : {false, true}) {
+        std::optional<vx::test::WindowManager> manager;
+        if (managed) {
+            ASSERT_NO_FATAL_FAILURE(ManageWithOpenbox(manager));
+        }
+        for (const bool throughX : {false, true}) {
+            if (throughX && !managed) continue;
+            for (const wxSize& size : sizes) {
+                SCOPED_TRACE(std::string(managed ? "under a window manager, " : "on a bare display, ") +
+                             (throughX ? "through the X server " : "through wx ") + std::to_string(size.x) + "x" +
+                             std::to_string(size.y));
+                ToolkitComplaints complaints;
+                if (throughX) {
+                    XResizeWindow(display, vx::test::XWindowOf(Frame()), unsigned(size.x), unsigned(size.y));
+                    XSync(display, False);
+                } else {
+                    Frame()->SetSize(size);
+                }
+                Settle(30);
+                vx::test::Repaint(Frame());
+                Settle(10);
+                const wxSize taken = Frame()->GetSize();
+                EXPECT_EQ(complaints.Take(), std::vector<std::string>{}) << "at " << taken.x << "x" << taken.y;
+            }
+        }
+        Frame()->SetSize(before);
+        Settle(20);
+        vx::test::Shot(Frame(), std::string("uikeyboardwalk/7-after-resizes") + (managed ? "-managed" : "") + ".png");
+    }
+    XCloseDisplay(display);
     FocusLayout();
 }
 

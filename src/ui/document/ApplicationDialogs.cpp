@@ -50,9 +50,9 @@ void OpenUserManual() {
 
 void RunOpenCommand(wxWindow* parent, GPDocManager& manager) {
     if (AppBusyFlag()) return;
-    CFileOpenDlg dialog(parent, LoadString(IDS_LAYOUT_FILTER), {});
-    if (dialog.ShowModal() != wxID_OK) return;
-    OpenLayoutFiles({std::filesystem::path(std::string(dialog.GetPath().utf8_str()))},
+    const auto dialog = MakeFileDialog<CFileOpenDlg>(parent, LoadString(IDS_LAYOUT_FILTER), std::filesystem::path());
+    if (dialog->ShowModal() != wxID_OK) return;
+    OpenLayoutFiles({std::filesystem::path(std::string(dialog->GetPath().utf8_str()))},
                     [&manager](const std::filesystem::path& path) { manager.OpenLayoutFile(path); });
 }
 

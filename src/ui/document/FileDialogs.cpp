@@ -3,6 +3,9 @@
 #include <wx/checkbox.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/weakref.h>
+
+#include <gtk/gtk.h>
 
 #include "document/FileDialogRules.h"
 #include "host/QuickTimePresent.h"
@@ -27,7 +30,72 @@ constexpr int kRelativeBoxId = 1081;
 // reach it from outside: the dialog sets it just before it is shown.
 bool gRelativePreset = false;
 
+// The toolkit's file chooser arms a timer on itself (150 ms) whenever the text of its name
+// field changes, as setting a save dialog's name does, and removes it when the chooser is
+// finalized, not when it is destroyed. Whatever holds the chooser past the dialog's end for
+// longer than that lets the timer clear and re-read the file list of a destroyed chooser:
+// the toolkit logs six criticals, from gtk_tree_view_get_selection to
+// gtk_tree_selection_get_selected. A closed dialog therefore stays, hidden, while anything
+// the toolkit scheduled on its chooser is pending, and is destroyed when it has run.
+constexpr guint kClosingPollMs = 50;
+// Ten seconds: far beyond the name field's timer; a source that stays longer is not one
+// that ends by itself, and the dialog goes anyway.
+constexpr int kClosingPolls = 200;
+
+struct ClosingDialog {
+    wxWeakRef<wxFileDialog> dialog;
+    int polls = 0;
+};
+std::vector<ClosingDialog> gClosing;
+guint gClosingWatch = 0;
+
+GtkWidget* ChooserIn(GtkWidget* widget) {
+    if (!widget || GTK_IS_FILE_CHOOSER_WIDGET(widget)) return widget;
+    if (!GTK_IS_CONTAINER(widget)) return nullptr;
+    GList* children = gtk_container_get_children(GTK_CONTAINER(widget));
+    GtkWidget* found = nullptr;
+    for (GList* child = children; child && !found; child = child->next) found = ChooserIn(GTK_WIDGET(child->data));
+    g_list_free(children);
+    return found;
+}
+
+bool ToolkitPending(wxFileDialog& dialog) {
+    GtkWidget* chooser = ToolkitChooser(dialog);
+    return chooser && g_main_context_find_source_by_user_data(nullptr, chooser) != nullptr;
+}
+
+gboolean DestroyClosedDialogs(gpointer) {
+    // Taken out first: a destruction may run the loop and land here again.
+    std::vector<wxFileDialog*> done;
+    std::erase_if(gClosing, [&done](ClosingDialog& closing) {
+        if (!closing.dialog) return true;  // gone with its parent
+        if (++closing.polls < kClosingPolls && ToolkitPending(*closing.dialog)) return false;
+        done.push_back(closing.dialog.get());
+        return true;
+    });
+    for (wxFileDialog* dialog : done) delete dialog;
+    if (!gClosing.empty()) return G_SOURCE_CONTINUE;
+    gClosingWatch = 0;
+    return G_SOURCE_REMOVE;
+}
+
 }  // namespace
+
+GtkWidget* ToolkitChooser(wxFileDialog& dialog) { return ChooserIn(dialog.GetHandle()); }
+
+void FileDialogDisposal::operator()(wxFileDialog* dialog) const {
+    if (!dialog) return;
+    if (!ToolkitPending(*dialog)) {
+        delete dialog;
+        return;
+    }
+    dialog->Hide();
+    // Kept apart from its parent, which may go first: the toolkit's dialogs are no child
+    // that a parent takes along.
+    if (wxWindow* parent = dialog->GetParent()) parent->RemoveChild(dialog);
+    gClosing.push_back({dialog, 0});
+    if (!gClosingWatch) gClosingWatch = g_timeout_add(kClosingPollMs, &DestroyClosedDialogs, nullptr);
+}
 
 // wxFD_FILE_MUST_EXIST and wxFD_OVERWRITE_PROMPT stay off: the toolkit would answer in
 // English, and the document asks about existing files itself. The titles are the ones the
@@ -81,10 +149,10 @@ std::optional<SaveLayoutChoice> RunSaveLayoutDialog(wxWindow* parent, const fs::
     fs::path startFolder = folder;
     std::string name = fileName;
     for (;;) {
-        CSaveLayoutDlg dialog(parent, startFolder, name, relative);
-        if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-        const fs::path chosen = WithoutFilterPattern(PathOf(dialog.GetPath()), filter);
-        relative = dialog.Relative();
+        const auto dialog = MakeFileDialog<CSaveLayoutDlg>(parent, startFolder, name, relative);
+        if (dialog->ShowModal() != wxID_OK) return std::nullopt;
+        const fs::path chosen = WithoutFilterPattern(PathOf(dialog->GetPath()), filter);
+        relative = dialog->Relative();
         if (IsAcceptableLayoutFileName(chosen)) return SaveLayoutChoice{chosen, relative};
         startFolder = chosen.parent_path();
         name = PathText(chosen.filename());
@@ -92,15 +160,17 @@ std::optional<SaveLayoutChoice> RunSaveLayoutDialog(wxWindow* parent, const fs::
 }
 
 std::vector<fs::path> ChooseImageFilesWithDialog(wxWindow* parent, const fs::path& folder) {
-    CGetImageDlg dialog(parent, LoadString(QuickTimePresent ? IDS_IMAGE_FILTER_ALL : IDS_IMAGE_FILTER), folder);
-    if (dialog.ShowModal() != wxID_OK) return {};
-    return dialog.ChosenPaths();
+    const auto dialog =
+        MakeFileDialog<CGetImageDlg>(parent, LoadString(QuickTimePresent ? IDS_IMAGE_FILTER_ALL : IDS_IMAGE_FILTER), folder);
+    if (dialog->ShowModal() != wxID_OK) return {};
+    return dialog->ChosenPaths();
 }
 
 std::optional<fs::path> ChooseImageFileWithDialog(wxWindow* parent, const fs::path& folder) {
-    CGetImageDlg dialog(parent, LoadString(QuickTimePresent ? IDS_IMAGE_FILTER_ALL : IDS_IMAGE_FILTER), folder, false);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    return PathOf(dialog.GetPath());
+    const auto dialog = MakeFileDialog<CGetImageDlg>(
+        parent, LoadString(QuickTimePresent ? IDS_IMAGE_FILTER_ALL : IDS_IMAGE_FILTER), folder, false);
+    if (dialog->ShowModal() != wxID_OK) return std::nullopt;
+    return PathOf(dialog->GetPath());
 }
 
 }  // namespace vx

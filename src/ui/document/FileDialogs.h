@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,21 @@
 #include "host/DocumentServices.h"
 
 namespace vx {
+
+/// Destroys a closed file dialog once the toolkit has nothing left to run on its chooser
+/// (FileDialogs.cpp says why): until then it stays, hidden.
+struct FileDialogDisposal {
+    void operator()(wxFileDialog* dialog) const;
+};
+template <class Dialog>
+using FileDialogPtr = std::unique_ptr<Dialog, FileDialogDisposal>;
+/// The toolkit's file chooser inside a file dialog's window.
+GtkWidget* ToolkitChooser(wxFileDialog& dialog);
+/// The program's file dialogs are made by this, never on the stack.
+template <class Dialog, class... Args>
+FileDialogPtr<Dialog> MakeFileDialog(Args&&... args) {
+    return FileDialogPtr<Dialog>(new Dialog(std::forward<Args>(args)...));
+}
 
 /// The dialog of the Open command: one layout file at a time.
 class CFileOpenDlg : public wxFileDialog {

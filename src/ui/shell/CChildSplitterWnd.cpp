@@ -1,5 +1,8 @@
 #include "ui/shell/CChildSplitterWnd.h"
 
+#include <algorithm>
+
+#include "ui/shell/ToolkitSizes.h"
 #include "ui/shell/WxScreenMetrics.h"
 
 CChildSplitterWnd::CChildSplitterWnd(wxWindow* parent)
@@ -10,4 +13,15 @@ CChildSplitterWnd::CChildSplitterWnd(wxWindow* parent)
     SetMinimumPaneSize(1);
 }
 
-void CChildSplitterWnd::SplitPanes(wxWindow* left, wxWindow* right) { SplitVertically(left, right, mLeftWidth); }
+void CChildSplitterWnd::SplitPanes(wxWindow* left, wxWindow* right) {
+    const wxSize leftRoom = vx::ScrollBarsRoom(left);
+    const wxSize rightRoom = vx::ScrollBarsRoom(right);
+    SetMinimumPaneSize(std::max({1, leftRoom.x, rightRoom.x}));
+    mLeastHeight = std::max(leftRoom.y, rightRoom.y);
+    SplitVertically(left, right, mLeftWidth);
+}
+
+wxSize CChildSplitterWnd::LeastSize() const {
+    const wxSize border = GetWindowBorderSize();
+    return {2 * GetMinimumPaneSize() + GetSashSize() + 2 * GetBorderSize() + border.x, mLeastHeight + border.y};
+}

@@ -8,9 +8,13 @@ public:
     explicit CChildSplitterWnd(wxWindow* parent);
 
     int InitialLeftWidth() const { return mLeftWidth; }
-    /// Puts the two panes in and opens the split at the initial width.
+    /// Puts the two panes in and opens the split at the initial width. Neither pane is
+    /// made narrower than its scroll bars need, whatever the sash or the window does.
     void SplitPanes(wxWindow* left, wxWindow* right);
+    /// The least size at which both panes keep the room their scroll bars need.
+    wxSize LeastSize() const;
 
 private:
     int mLeftWidth;
+    int mLeastHeight = 0;
 };
