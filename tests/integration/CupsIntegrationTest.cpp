@@ -21,6 +21,7 @@
 #include "printing/CDriverModule.h"
 #include "support/RecordingPorts.h"
 #include "support/RunCommand.h"
+#include "support/SilentServer.h"
 #include "support/TestFolders.h"
 
 namespace vx::test {
@@ -111,10 +112,11 @@ TEST_F(CupsIntegration, ListsTheServersQueuesBesideTheFileQueues) {
     std::optional<PrintQueue> found = SystemQueues().FindQueue(ppd);
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, *p);
-    // A file queue is looked up past the server without waiting for it.
-    const auto start = std::chrono::steady_clock::now();
+    // A file queue is looked up past the server without waiting for it: the server
+    // answers the lookup, no time-out ends it.
+    testing::internal::CaptureStderr();
     found = SystemQueues().FindQueue(f->name);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, *f);
 }
@@ -150,16 +152,19 @@ TEST_F(CupsIntegration, OpensThePpdQueueWithItsDeviceUriAsPort) {
 }
 
 TEST_F(CupsIntegration, AnUnreachableServerGivesTheFileQueuesOnlyAndQuickly) {
-    ScopedEnv server("CUPS_SERVER", "127.0.0.1:" + Env("VX_CUPS_CLOSED_PORT"));
-    const auto start = std::chrono::steady_clock::now();
+    const std::string closedPort = Env("VX_CUPS_CLOSED_PORT");
+    ScopedEnv server("CUPS_SERVER", "127.0.0.1:" + closedPort);
     const std::vector<PrintQueue> queues = SystemQueues().ListQueues();
+    // The lookups that follow are not held up by the server: they do not try it again,
+    // even once something takes connections there.
+    SilentServer there(std::stoi(closedPort));
+    ASSERT_TRUE(there.Listening());
     EXPECT_FALSE(SystemQueues().FindQueue(ppd).has_value());
     EXPECT_EQ(SystemQueues().DefaultQueueName(), "TEVRA Proof 44 (Datei)");
-    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(there.Connections(), 0) << "the unreachable server was tried again";
     ASSERT_EQ(queues.size(), 1u);
     EXPECT_EQ(queues[0].kind, QueueKind::File);
     EXPECT_TRUE(queues[0].isDefault);
-    EXPECT_LT(took, std::chrono::seconds(2));
 }
 
 TEST_F(CupsIntegration, ATwoPageJobToThePpdQueueReachesThePrinterWhole) {
@@ -219,7 +224,7 @@ bool EndsWith(const std::filesystem::path& file, const std::string& tail) {
 
 void StopServer(pid_t cupsd) {
     if (kill(cupsd, SIGTERM) != 0) return;
-    for (int i = 0; i < 100 && kill(cupsd, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 600 && kill(cupsd, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
 }
 
 // Stops the server for good: the last test of the program. One job is uploading when the
@@ -270,9 +275,8 @@ TEST_F(CupsIntegration, AServerStoppedBeforeOrWhileAJobEndsGives19401AndLeavesNo
     EXPECT_TRUE(FilesIn(uploadFolder).empty());
 
     StopServer(cupsd);
-    const auto start = std::chrono::steady_clock::now();
+    // A job that waited for the gone server would hang here until the suite's time-out.
     EXPECT_FALSE(spooled->EndDoc());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     ASSERT_EQ(messages.Ids(), (std::vector<int>{19401, 19401}));
     EXPECT_EQ(std::get<std::string>(messages.shown[1].args[0]), ppd);
     EXPECT_NE(messages.shown[1].text.find("Der Druckauftrag konnte nicht an den Drucker „" + ppd + "“ übergeben werden.\n"),

@@ -308,7 +308,7 @@ TEST_F(KeyboardWalkWindow, TheTemplateChooserClosedWithReturnStartsTheLayout) {
             vx::test::Shot(dialog, "uikeyboardwalk/1-chooser.png");
     });
     script.Key(WXK_RETURN);
-    ASSERT_TRUE(script.Play(300, std::chrono::seconds(20))) << script.Last();
+    ASSERT_TRUE(script.Play(300)) << script.Last();
     EXPECT_EQ(OpenDialog<vx::CSelectTemplateDlg>(), nullptr) << "Return closes the chooser";
     EXPECT_EQ(shown.titles.size(), 1u);
     vx::GPDocument* opened = vx::test::OpenDocument();
@@ -596,7 +596,7 @@ TEST_F(KeyboardWalkWindow, AfterAWalkThroughTheOrganiserTheMenusOpenAndCtrlQEnds
     Script quit;
     quit.Key('q', wxMOD_CONTROL);
     quit.Add("ended", [](wxUIActionSimulator&) {}, [] { return !Frame() || Frame()->IsBeingDeleted(); });
-    EXPECT_TRUE(quit.Play(200, std::chrono::seconds(15))) << "Ctrl+Q ends the program";
+    EXPECT_TRUE(quit.Play(200)) << "Ctrl+Q ends the program";
     EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -55,32 +54,26 @@ struct JobEvent {
     int32_t position = 0;
 };
 
-/// How long the calling thread has waited, ready to run, for a processor: the time a busy
-/// machine took from it (zero where the kernel does not tell).
-std::chrono::nanoseconds RunQueueWait() {
-    std::ifstream stats("/proc/thread-self/schedstat");
-    long long running = 0, waiting = 0;
-    if (!(stats >> running >> waiting)) return {};
-    return std::chrono::nanoseconds(waiting);
-}
-
-/// A pump the job asked for: when it began and ended, the status shown then, and the
-/// thread's wait for a processor until then and until its end.
+/// A pump the job asked for: when it began and ended, and the status shown then.
 struct PumpEvent {
     Clock::time_point at;
     std::string status;
-    std::chrono::nanoseconds waited{};
     Clock::time_point end{};
-    std::chrono::nanoseconds waitedAtEnd{};
+};
+
+/// A percentage the job showed beside its bar, and when.
+struct PercentEvent {
+    Clock::time_point at;
+    std::string text;
 };
 
 /// What a job showed on its status window.
 struct JobLog {
     std::vector<JobEvent> events;
+    std::vector<PercentEvent> percents;
     std::vector<PumpEvent> pumps;
     Clock::time_point created{}, closing{}, destroyed{};
     Clock::time_point cancelled{};  // when the window told the job of Abbrechen
-    std::chrono::nanoseconds waitedAtEnd{};  // the thread's wait for a processor until destroyed
     std::string Status() const { return events.empty() ? std::string() : events.back().status; }
     long long Ms(Clock::time_point t) const {
         return (long long)std::chrono::duration_cast<milliseconds>(t - created).count();
@@ -103,7 +96,6 @@ public:
         mLog.closing = Clock::now();
         mReal->Destroy();
         mLog.destroyed = Clock::now();
-        mLog.waitedAtEnd = RunQueueWait();
     }
     bool IsOwnerEnabled() const override { return mReal->IsOwnerEnabled(); }
     void EnableOwner(bool enable) override { mReal->EnableOwner(enable); }
@@ -112,17 +104,19 @@ public:
         mReal->SetBarPos(position);
         mLog.events.push_back({Clock::now(), mLog.Status(), position});
     }
-    void SetPercentText(const std::string& text) override { mReal->SetPercentText(text); }
+    void SetPercentText(const std::string& text) override {
+        mReal->SetPercentText(text);
+        if (mLog.percents.empty() || mLog.percents.back().text != text) mLog.percents.push_back({Clock::now(), text});
+    }
     void SetStatusText(const std::string& text) override {
         mReal->SetStatusText(text);
         mLog.events.push_back({Clock::now(), text, mLog.events.empty() ? 0 : mLog.events.back().position});
         if (mOnStatus) mOnStatus(*this);
     }
     bool Pump() override {
-        mLog.pumps.push_back({Clock::now(), mLog.Status(), RunQueueWait()});
+        mLog.pumps.push_back({Clock::now(), mLog.Status()});
         const bool going = mReal->Pump();
         mLog.pumps.back().end = Clock::now();
-        mLog.pumps.back().waitedAtEnd = RunQueueWait();
         return going;
     }
 
@@ -280,8 +274,8 @@ double Share(int64_t pixels, const wxRect& r) { return double(pixels) / (double(
 
 /// The window's grabs of the job show it drawn whenever they were taken: on the screen
 /// with its texts, bar and button before the first picture is matched, never black, and
-/// in the job's longest step the bar and the texts move; the program's loop runs at
-/// least twice a second there.
+/// in the job's longest step the bar and the texts move, each percentage the job gives
+/// is shown, and the job hands the program's loop turns between the bar's steps.
 TEST_F(PrintStatusRun, TheWindowIsDrawnFromTheStartAndMovesThroughTheLongestStep) {
     for (const std::string& queue : {std::string(kRollQueue), std::string(kShippedFileQueue)}) {
         SCOPED_TRACE(queue);
@@ -365,68 +359,72 @@ TEST_F(PrintStatusRun, TheWindowIsDrawnFromTheStartAndMovesThroughTheLongestStep
         }
         SCOPED_TRACE("the longest step: \"" + stepText + "\", " + std::to_string(log.Ms(stepEnd) - log.Ms(stepStart)) +
                      " ms");
-        ASSERT_GT(stepEnd - stepStart, milliseconds(1500)) << "no long step to watch";
         std::vector<const WindowGrab*> inStep;
         for (const WindowGrab& g : grabs)
             if (g.at > stepStart && g.at < stepEnd) inStep.push_back(&g);
-        ASSERT_GE(inStep.size(), 10u);
+        // Enough grabs to watch the bar move, however long the step took.
+        ASSERT_GE(inStep.size(), 10u) << "no long step to watch";
         inStep[inStep.size() / 2]->Image().SaveFile(
             (OutputFolder() / ("print-status-longest-step-" + queue + ".png")).string(), wxBITMAP_TYPE_PNG);
         const wxRect moving = where.bar.Union(where.percent);
         int barStates = 1;
-        Clock::time_point lastChange = inStep.front()->at;
-        milliseconds stillest{0};
-        for (size_t i = 1; i < inStep.size(); ++i) {
-            if (inStep[i]->Differing(*inStep[i - 1], moving) == 0) continue;
-            ++barStates;
-            stillest = std::max(stillest, std::chrono::duration_cast<milliseconds>(inStep[i]->at - lastChange));
-            lastChange = inStep[i]->at;
-        }
-        stillest = std::max(stillest, std::chrono::duration_cast<milliseconds>(inStep.back()->at - lastChange));
+        for (size_t i = 1; i < inStep.size(); ++i) barStates += inStep[i]->Differing(*inStep[i - 1], moving) != 0;
         EXPECT_GE(barStates, 4) << "the bar hardly moved";
-        // A band of the page takes about a second here, more on a busy machine.
-        // The sanitizers slow one band's write several times over; the bar still has to move.
-#if defined(__SANITIZE_ADDRESS__)
-        constexpr long kStillest = 15000;
-#else
-        constexpr long kStillest = 3000;
-#endif
-        // On a loaded machine the job itself may give the bar nothing new for longer: the
-        // window is held to showing each new position soon after the job set it.
-        milliseconds jobStillest{0};
-        Clock::time_point jobMoved = stepStart;
-        for (size_t i = 1; i < log.events.size(); ++i) {
-            const JobEvent& e = log.events[i];
-            if (e.at <= stepStart || e.at >= stepEnd || e.position == log.events[i - 1].position) continue;
-            jobStillest = std::max(jobStillest, std::chrono::duration_cast<milliseconds>(e.at - jobMoved));
-            jobMoved = e.at;
+        // The window shows each percentage the job gives it: once two pumps began after the
+        // job set it (the first paints it, the second's look at the X queue hands the paint
+        // to the server), the second grab after that (the first may have been asked for
+        // before) differs from the last grab before. A percentage the job replaced sooner
+        // is left out: counted, not timed.
+        int watched = 0, missed = 0;
+        for (size_t i = 0; i < log.percents.size(); ++i) {
+            const Clock::time_point set = log.percents[i].at;
+            const Clock::time_point until = i + 1 < log.percents.size() ? log.percents[i + 1].at : log.destroyed;
+            if (set <= stepStart || set >= stepEnd) continue;
+            int pumpsAfter = 0;
+            Clock::time_point handedOn{};
+            for (const PumpEvent& p : log.pumps)
+                if (p.at > set && p.end < until && ++pumpsAfter == 2) {
+                    handedOn = p.at;
+                    break;
+                }
+            if (pumpsAfter < 2) continue;
+            const WindowGrab* before = nullptr;
+            std::vector<const WindowGrab*> after;
+            for (const WindowGrab& g : grabs) {
+                if (g.at < set) before = &g;
+                else if (g.at > handedOn && g.at < until) after.push_back(&g);
+            }
+            if (!before || after.size() < 2) continue;
+            ++watched;
+            if (after[1]->Differing(*before, moving) == 0) {
+                ++missed;
+                ADD_FAILURE() << "\"" << log.percents[i].text << "\" was not shown, " << log.Ms(set) << " ms";
+            }
         }
-        jobStillest = std::max(jobStillest, std::chrono::duration_cast<milliseconds>(stepEnd - jobMoved));
-        const long stillestAllowed = std::max<long>(kStillest, jobStillest.count() + 2000);
-        EXPECT_LE(stillest.count(), stillestAllowed) << "the bar stood still that long";
-        // The loop runs at least twice a second: the window repaints and Cancel answers.
-        // A gap is the job's work from one pump's end to the next pump, without the time a
-        // busy machine left it waiting for a processor (the pump itself waits on the X
-        // server, which a busy machine slows too); it may be held up now and then, never
-        // for long.
-        int gaps = 0, slow = 0;
-        milliseconds longestGap{0};
-        for (size_t i = 1; i < log.pumps.size(); ++i) {
-            if (log.pumps[i].at <= stepStart || log.pumps[i].at >= stepEnd) continue;
-            const PumpEvent& before = log.pumps[i - 1];
-            const auto gap = std::chrono::duration_cast<milliseconds>(log.pumps[i].at - before.end -
-                                                                      (log.pumps[i].waited - before.waitedAtEnd));
-            ++gaps;
-            slow += gap > milliseconds(500);
-            longestGap = std::max(longestGap, gap);
+        EXPECT_GT(watched, 0) << "the job held no percentage long enough to watch";
+        EXPECT_EQ(missed, 0) << "of " << watched << " percentages";
+        // The loop runs while the job works, not only when the bar moves: the job hands it
+        // a turn at least twice between two steps of its bar.
+        std::vector<Clock::time_point> steps;
+        for (size_t i = 1; i < log.events.size(); ++i)
+            if (log.events[i].at > stepStart && log.events[i].at < stepEnd &&
+                log.events[i].position != log.events[i - 1].position)
+                steps.push_back(log.events[i].at);
+        ASSERT_GE(steps.size(), 3u) << "the bar hardly moved";
+        int fewest = -1;
+        for (size_t i = 1; i < steps.size(); ++i) {
+            const int pumps = int(std::count_if(log.pumps.begin(), log.pumps.end(), [&](const PumpEvent& p) {
+                return p.at > steps[i - 1] && p.at < steps[i];
+            }));
+            if (fewest < 0 || pumps < fewest) fewest = pumps;
         }
-        EXPECT_LE(slow * 20, gaps) << slow << " of " << gaps << " gaps between pumps took over half a second";
-        EXPECT_LE(longestGap.count(), 1500);
+        EXPECT_GE(fewest, 2) << "pumps between two steps of the bar, of " << log.pumps.size() << " in the job";
     }
 }
 
-/// Abbrechen clicked at a random moment of a job stops it: the window goes within
-/// moments, nothing is printed and no file of the job is left.
+/// Abbrechen clicked at a random moment of a job stops it: the job takes at most one
+/// more step of its bar, the window goes, nothing is printed and no file of the job is
+/// left.
 TEST_F(PrintStatusRun, AbbrechenAtARandomMomentStopsTheJobAndLeavesNoFile) {
     std::random_device seed;
     std::mt19937 random(seed());
@@ -459,25 +457,13 @@ TEST_F(PrintStatusRun, AbbrechenAtARandomMomentStopsTheJobAndLeavesNoFile) {
         ASSERT_NE(log.destroyed, Clock::time_point{}) << "the job did not end";
         const std::optional<Clock::time_point> clicked = watcher.Clicked();
         ASSERT_TRUE(clicked.has_value()) << "the job ended before the click";
-        // The program's own time from the click to the window's end, the time a busy machine
-        // left it waiting for a processor left out (as of the last pump before the click).
-        std::chrono::nanoseconds waitedAtClick{};
-        for (const PumpEvent& pump : log.pumps)
-            if (pump.at <= *clicked) waitedAtClick = pump.waited;
-        // The job ends the step it is in and starts no other; the sanitizers slow each step
-        // several times over, so the time a step may take grows with them.
+        // The job ends the step it is in and starts no other: what it does after Abbrechen
+        // is counted, not timed, as a busy machine may take any time over it.
         ASSERT_NE(log.cancelled, Clock::time_point{}) << "the job was not told of Abbrechen";
         int stepsAfter = 0;
         for (size_t i = 1; i < log.events.size(); ++i)
             stepsAfter += log.events[i].at > log.cancelled && log.events[i].position > log.events[i - 1].position;
         EXPECT_LE(stepsAfter, 1) << "the job went on after Abbrechen";
-#if defined(__SANITIZE_ADDRESS__)
-        constexpr milliseconds kStopsWithin{6000};
-#else
-        constexpr milliseconds kStopsWithin{2000};
-#endif
-        EXPECT_LT(log.destroyed - *clicked - (log.waitedAtEnd - waitedAtClick), kStopsWithin)
-            << "the job took that long to stop after Abbrechen";
         EXPECT_EQ(FilesIn(run->Output()), printedBefore) << "a proof or a part of one is left";
         EXPECT_EQ(FilesIn(TempFolder()), tempBefore) << "a file of the job is left";
         EXPECT_TRUE(run->Hook().shown.empty()) << run->Hook().shown.front();

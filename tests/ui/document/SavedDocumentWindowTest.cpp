@@ -6,6 +6,8 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -31,7 +33,6 @@
 #include "core/imaging/JpegFixtures.h"
 #include "document/LayoutDocument.h"
 #include "document/LayoutXmlWriter.h"
-#include "document/PreviewPicture.h"
 #include "host/DocumentServices.h"
 #include "host/HostService.h"
 #include "model/CImageObj.h"
@@ -56,7 +57,6 @@
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
 #include "ui/shell/MenuTable.h"
-#include "view/PreviewGeometry.h"
 
 namespace fs = std::filesystem;
 
@@ -177,10 +177,12 @@ private:
     int mTicks = 0;
 };
 
+/// The test's pictures: one colour each.
+constexpr int kPictureWide = 600, kPictureHigh = 400;
 std::vector<uint8_t> Jpeg(uint8_t r, uint8_t g, uint8_t b) {
     test::JpegFixture j;
-    j.width = 600;
-    j.height = 400;
+    j.width = kPictureWide;
+    j.height = kPictureHigh;
     j.pixel = [=](int, int, uint8_t* c) {
         c[0] = r;
         c[1] = g;
@@ -201,22 +203,38 @@ wxImage PreviewOf(const fs::path& file) {
     return wxImage(in, wxBITMAP_TYPE_JPEG);
 }
 
-/// Where the centre of each picture of page 1 lies in the 128 x 128 preview.
-std::vector<wxPoint> PictureCentres(CLayoutSetting& layout) {
-    std::vector<wxPoint> centres;
-    const LayoutPoint paper = GetPaperSize(layout);
-    std::optional<ViewGeometry> g = PreviewViewGeometry(layout, 96 / 360.0, 96 / 360.0);
-    if (!g || paper.x <= 0 || paper.y <= 0) return centres;
-    std::optional<PreviewPlacement> at = PlacePreviewPage(g->page.right - g->page.left, g->page.bottom - g->page.top,
-                                                          layout.GetOrientation() == 1, layout.GetBanner() != 0);
-    if (!at) return centres;
+// The template New makes the layout from, as its file states it (checked below): A4 in
+// portrait, 2976 x 4209 units of 1/360 inch, no layout margins, no banner. Its preview
+// worked out by hand: the paper's longer side, its height, gets the picture's 128 pixels,
+// so 128/4209 pixel a unit on both axes; its width, 2976 * 128 / 4209 = 90.5 pixels, is
+// 90 whole pixels, centred on the grey: from x = (128 - 90) / 2 = 19 to 109.
+constexpr const char* kTemplatePaper = "<Paper>0,0,4209,2976</Paper>";
+constexpr const char* kTemplateMargins = "<LayoutMargin>0,0,0,0</LayoutMargin>";
+constexpr int32_t kPaperWide = 2976, kPaperHigh = 4209;
+constexpr double kPixelsPerUnit = 128.0 / kPaperHigh;
+constexpr int kPageLeft = 19, kPageRight = 109;
+
+/// A picture's place in the 128 x 128 preview, in pixels.
+struct PreviewRect {
+    double left, top, right, bottom;
+};
+
+/// Where each picture of the layout lies in the preview, by the figures above: the
+/// picture (kPictureWide x kPictureHigh) whole in its frame, centred.
+std::vector<PreviewRect> PicturePlaces(CLayoutSetting& layout) {
+    std::vector<PreviewRect> places;
     for (CLayoutObj* o = layout.GetFirstItem(); o; o = o->NextItem()) {
         if (o->GetKind() != kKindImage) continue;
         const LayoutRect r = GetItemRectByKind(*o);
-        const double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;
-        centres.emplace_back(at->x + int(cx * at->width / paper.x), at->y + int(cy * at->height / paper.y));
+        const double frameWide = r.right - r.left, frameHigh = r.bottom - r.top;
+        const double fit = std::min(frameWide / kPictureWide, frameHigh / kPictureHigh);
+        const double left = r.left + (frameWide - kPictureWide * fit) / 2;
+        const double top = r.top + (frameHigh - kPictureHigh * fit) / 2;
+        places.push_back({kPageLeft + left * kPixelsPerUnit, top * kPixelsPerUnit,
+                          kPageLeft + (left + kPictureWide * fit) * kPixelsPerUnit,
+                          (top + kPictureHigh * fit) * kPixelsPerUnit});
     }
-    return centres;
+    return places;
 }
 
 struct Rgb {
@@ -236,15 +254,67 @@ Rgb ColourAt(const wxImage& image, wxPoint p) {
     return n ? Rgb{r / n, g / n, b / n} : Rgb{-1, -1, -1};
 }
 
-/// Each picture shows its colour at its place: the first red, the second blue.
-void ExpectPictures(const wxImage& image, const std::vector<wxPoint>& centres, const std::string& what) {
+std::string Text(const Rgb& c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+bool IsRed(const Rgb& c) { return c.r > 150 && c.g < 90 && c.b < 90; }
+bool IsBlue(const Rgb& c) { return c.b > 150 && c.r < 90 && c.g < 110; }
+bool IsPaper(const Rgb& c) { return c.r > 215 && c.g > 215 && c.b > 215; }
+bool IsBackground(const Rgb& c) { return std::abs(c.r - 170) < 25 && std::abs(c.g - 170) < 25 && std::abs(c.b - 170) < 25; }
+
+/// The picture shows the page where the figures put it, and each picture at its place:
+/// the first red, the second blue, from 3 pixels inside each of its edges, and neither
+/// 3 pixels beyond them; paper 3 pixels inside the page's sides, grey 3 pixels beyond.
+/// A page or picture a few pixels off its place fails.
+void ExpectPictures(const wxImage& image, const std::vector<PreviewRect>& places, const std::string& what) {
     SCOPED_TRACE(what);
     ASSERT_TRUE(image.IsOk());
-    ASSERT_EQ(centres.size(), 2u);
-    const Rgb red = ColourAt(image, centres[0]);
-    const Rgb blue = ColourAt(image, centres[1]);
-    EXPECT_TRUE(red.r > 150 && red.g < 90 && red.b < 90) << red.r << "," << red.g << "," << red.b;
-    EXPECT_TRUE(blue.b > 150 && blue.r < 90 && blue.g < 110) << blue.r << "," << blue.g << "," << blue.b;
+    ASSERT_EQ(places.size(), 2u);
+    constexpr int kIn = 3;
+    const auto at = [](double x, double y) { return wxPoint(int(std::lround(x)), int(std::lround(y))); };
+    const std::pair<const char*, bool (*)(const Rgb&)> colours[] = {{"red", IsRed}, {"blue", IsBlue}};
+    for (size_t i = 0; i < places.size(); ++i) {
+        const PreviewRect& r = places[i];
+        const auto& [name, is] = colours[i];
+        const double cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+        SCOPED_TRACE(std::string(name) + " picture at " + std::to_string(r.left) + "," + std::to_string(r.top) + " to " +
+                     std::to_string(r.right) + "," + std::to_string(r.bottom));
+        const std::pair<const char*, wxPoint> inside[] = {{"centre", at(cx, cy)},
+                                                          {"left edge", at(r.left + kIn, cy)},
+                                                          {"right edge", at(r.right - kIn, cy)},
+                                                          {"top edge", at(cx, r.top + kIn)},
+                                                          {"bottom edge", at(cx, r.bottom - kIn)}};
+        for (const auto& [where, p] : inside) {
+            const Rgb c = ColourAt(image, p);
+            EXPECT_TRUE(is(c)) << name << " picture, inside its " << where << " at " << p.x << "," << p.y << ": "
+                               << Text(c);
+        }
+        const std::pair<const char*, wxPoint> beyond[] = {{"left edge", at(r.left - kIn, cy)},
+                                                          {"right edge", at(r.right + kIn, cy)},
+                                                          {"top edge", at(cx, r.top - kIn)},
+                                                          {"bottom edge", at(cx, r.bottom + kIn)}};
+        for (const auto& [where, p] : beyond) {
+            const Rgb c = ColourAt(image, p);
+            EXPECT_FALSE(is(c)) << name << " picture, beyond its " << where << " at " << p.x << "," << p.y << ": "
+                                << Text(c);
+        }
+    }
+    // Below the pictures, at the page's sides.
+    const int y = int(std::lround(std::max(places[0].bottom, places[1].bottom))) + 2 * kIn + 10;
+    ASSERT_LT(y, 128);
+    struct Side {
+        const char* where;
+        wxPoint p;
+        bool (*is)(const Rgb&);
+    };
+    const Side sides[] = {{"inside the page's left side", wxPoint(kPageLeft + kIn, y), IsPaper},
+                          {"inside the page's right side", wxPoint(kPageRight - 1 - kIn, y), IsPaper},
+                          {"beyond the page's left side", wxPoint(kPageLeft - 1 - kIn, y), IsBackground},
+                          {"beyond the page's right side", wxPoint(kPageRight + kIn, y), IsBackground}};
+    for (const auto& [where, p, is] : sides) {
+        const Rgb c = ColourAt(image, p);
+        EXPECT_TRUE(is(c)) << where << " at " << p.x << "," << p.y << ": " << Text(c);
+    }
 }
 
 class SavedDocumentWindow : public test::RunningProgramTest {
@@ -302,7 +372,21 @@ TEST_F(SavedDocumentWindow, SavedPreviewsShowEachPictureWhereThePagePutsIt) {
     ASSERT_EQ(Relayout(*layout), 1);
     layout->SetDirty(1);
     Settle(20);
-    const std::vector<wxPoint> centres = PictureCentres(*layout);
+    // The template as its file states it: the figures the preview was worked out from.
+    const std::string templateText = test::ReadFileBytes(run->Root() / "Vorlage.kqt");
+    for (const char* stated : {kTemplatePaper, kTemplateMargins, "<Orientation>Portrait</Orientation>",
+                               "<Banner>false</Banner>"})
+        ASSERT_NE(templateText.find(stated), std::string::npos) << stated;
+    ASSERT_EQ(GetPaperSize(*layout), (LayoutPoint{kPaperWide, kPaperHigh}));
+    // The pictures lie on the page, within its margins.
+    for (CLayoutObj* o = layout->GetFirstItem(); o; o = o->NextItem()) {
+        if (o->GetKind() != kKindImage) continue;
+        const LayoutRect r = GetItemRectByKind(*o);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= kPaperWide && r.bottom <= kPaperHigh && r.left < r.right &&
+                    r.top < r.bottom)
+            << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+    }
+    const std::vector<PreviewRect> places = PicturePlaces(*layout);
 
     // "Speichern unter" names the layout; once it is a layout file, Ctrl+S saves it again.
     const fs::path folder = run->Root() / "Ablage";
@@ -315,13 +399,13 @@ TEST_F(SavedDocumentWindow, SavedPreviewsShowEachPictureWhereThePagePutsIt) {
     EXPECT_FALSE(user.stuck);
     const fs::path saved = folder / "Farben.kqf";
     ASSERT_TRUE(fs::is_regular_file(saved)) << test::RunCommand("ls '" + PathText(folder) + "'");
-    ExpectPictures(PreviewOf(saved), centres, "the layout's preview after Speichern unter");
+    ExpectPictures(PreviewOf(saved), places, "the layout's preview after Speichern unter");
     fs::remove(saved);
     layout->SetDirty(1);
     PressOnLayout('s', wxMOD_CONTROL);
     ASSERT_TRUE(fs::is_regular_file(saved)) << "Ctrl+S wrote nothing";
     const wxImage layoutPreview = PreviewOf(saved);
-    ExpectPictures(layoutPreview, centres, "the layout's preview after Ctrl+S");
+    ExpectPictures(layoutPreview, places, "the layout's preview after Ctrl+S");
     layoutPreview.SaveFile(wxString::FromUTF8(PathText(test::OutputFolder() / "uisaveddocument/layout-preview.png")),
                            wxBITMAP_TYPE_PNG);
 
@@ -331,7 +415,7 @@ TEST_F(SavedDocumentWindow, SavedPreviewsShowEachPictureWhereThePagePutsIt) {
     const fs::path templ = GetTemplateFolder() / "Farben.kqt";
     ASSERT_TRUE(fs::is_regular_file(templ));
     const wxImage templatePreview = PreviewOf(templ);
-    ExpectPictures(templatePreview, centres, "the template's preview");
+    ExpectPictures(templatePreview, places, "the template's preview");
     templatePreview.SaveFile(
         wxString::FromUTF8(PathText(test::OutputFolder() / "uisaveddocument/template-preview.png")), wxBITMAP_TYPE_PNG);
 
@@ -363,7 +447,8 @@ TEST_F(SavedDocumentWindow, SavedPreviewsShowEachPictureWhereThePagePutsIt) {
             if (frame) {
                 test::Repaint(chooser);
                 test::Shot(chooser, "uisaveddocument/chooser.png");
-                shown = test::ScreenShot(frame->GetScreenRect());
+                // The preview is stretched over the frame's inside, its border left out.
+                shown = test::ScreenShot(wxRect(frame->ClientToScreen(wxPoint(0, 0)), frame->GetClientSize()));
             }
             chooser->EndModal(wxID_CANCEL);
         });
@@ -372,7 +457,7 @@ TEST_F(SavedDocumentWindow, SavedPreviewsShowEachPictureWhereThePagePutsIt) {
     (void)testDialogs->real.ChooseTemplate();
     hook->answer = nullptr;
     ASSERT_TRUE(shown) << "the chooser showed no preview";
-    ExpectPictures(*shown, centres, "the chooser's preview");
+    ExpectPictures(*shown, places, "the chooser's preview");
 }
 
 // "Letzte öffnen" lists the ten most recent files by their names alone, from one folder
