@@ -13,7 +13,6 @@
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 
-#include "core/imaging/JpegFixtures.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
 #include "ui/CGPApp.h"
@@ -74,21 +73,9 @@ protected:
         RunningProgramTest::SetUp();
     }
 
-    /// Two pictures added to the automatic layout New opened.
-    void AddTwoPictures() {
-        if (Images() > 0) return;
-        for (const char* name : {"a.jpg", "b.jpg"}) {
-            JpegFixture jpeg;
-            jpeg.width = 600;
-            jpeg.height = 400;
-            jpeg.pixel = [name](int, int, uint8_t* c) {
-                c[0] = name[0] == 'a' ? 200 : 40;
-                c[1] = 90;
-                c[2] = name[0] == 'a' ? 40 : 200;
-            };
-            WriteBytes(run->Root() / name, EncodeJpeg(jpeg));
-            ASSERT_EQ(doc->Core().AddImageFile(run->Root() / name), 1);
-        }
+    /// Two pictures in the automatic layout New opened.
+    void WithTwoPictures() {
+        if (Images() == 0) AddTwoPictures();
         Settle();
     }
 
@@ -144,7 +131,7 @@ protected:
 // The labels dialog opened by keys right after the start, as the first dialog of the run:
 // the keys reach its first control, Tab goes on from there, Alt+Down opens a list.
 TEST_F(DialogKeysBack, TheLabelsDialogTakesKeysRightAfterTheStart) {
-    AddTwoPictures();
+    WithTwoPictures();
     ASSERT_FALSE(HasFatalFailure());
     CLayoutObj* first = layout->GetFirstItem();
     ASSERT_NE(first, nullptr);
@@ -193,7 +180,7 @@ TEST_F(DialogKeysBack, TheLabelsDialogTakesKeysRightAfterTheStart) {
 // so that Escape cancels the dialog, and Cancel puts the old paper back in the layout and
 // in the print-settings pane.
 TEST_F(DialogKeysBack, AfterTheQuestionEscapeCancelsThePrintPresets) {
-    AddTwoPictures();
+    WithTwoPictures();
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(layout->GetFree(), 0) << "an automatic layout";
     auto* pane = dynamic_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane());
