@@ -40,6 +40,7 @@
 #include "ui/shell/GPView.h"
 #include "ui/shell/InstanceChannel.h"
 #include "ui/shell/LayoutPane.h"
+#include "ui/shell/WindowKeys.h"
 #include "ui/view/FrameToolWindows.h"
 #include "view/RenderState.h"
 #include "view/SystemPrintJobServices.h"
@@ -103,6 +104,7 @@ bool CGPApp::OnInit() {
 
     mMessages = std::make_unique<vx::WxMessagePort>();
     vx::SetMessagePort(mMessages.get());
+    mDialogKeys = std::make_unique<vx::ModalDialogKeys>();
     mProgress = std::make_unique<vx::WxProgressPort>();
     vx::SetProgressPort(mProgress.get());
     mBusy = vx::MakeWxBusyIndicator();
@@ -281,6 +283,7 @@ int CGPApp::OnExit() {
     vx::SetProgressPort(nullptr);
     vx::SetMessagePort(nullptr);
     vx::SetFatalErrorHook({});
+    mDialogKeys.reset();
     // The lock goes last: a new start must not empty the folder while it is in use.
     if (!mInstance || mInstance->OwnsTempFolder()) vx::RemoveTempFolder();
     mInstance.reset();

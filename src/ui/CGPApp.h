@@ -19,6 +19,7 @@ class AppCore;
 class GPDocManager;
 class StartupBindings;
 class WxMessagePort;
+class ModalDialogKeys;
 class WxProgressPort;
 class WxStatusPort;
 class FrameToolWindows;
@@ -99,6 +100,7 @@ private:
     void OnIdleCheck(wxIdleEvent& event);
 
     std::unique_ptr<vx::WxMessagePort> mMessages;
+    std::unique_ptr<vx::ModalDialogKeys> mDialogKeys;
     std::unique_ptr<vx::WxStatusPort> mStatus;
     std::unique_ptr<vx::FrameToolWindows> mToolWindows;
     std::unique_ptr<vx::WxProgressPort> mProgress;

@@ -8,10 +8,14 @@
 
 namespace vx {
 
-/// Message boxes with wx; the parent is the active top-level window.
+/// Message boxes with wx over the main window, or over the modal dialog open then, whose
+/// control that had the keys gets them back when the box closes.
 class WxMessagePort final : public MessagePort {
 public:
     int Show(int stringId, const Args& args, Icon icon, Buttons buttons) override;
+
+private:
+    static int Ask(wxWindow* parent, int stringId, const Args& args, Icon icon, Buttons buttons);
 };
 
 /// The status bar of the main frame: the message pane's text by code for the active

@@ -28,8 +28,9 @@ public:
         std::function<void(int row)> markRow;
         /// Refreshes the dialog, its pages and the print-settings pane.
         std::function<void()> refresh;
-        /// Question 10428 before an automatic layout with items is re-arranged.
-        std::function<bool(const CLayoutSetting&)> confirm = ConfirmAutoRearrange;
+        /// Question 10428 before an automatic layout with items is re-arranged; the keys
+        /// stay in the dialog.
+        std::function<bool(const CLayoutSetting&)> confirm = AskAutoRearrange;
     };
 
     PrintPresetsController(CPrinterManager& manager, CLayoutSetting& layout, TemplateMarksPort& marks, Hooks hooks);

@@ -25,9 +25,14 @@ int32_t Current(const CLayoutSetting& layout, PaneOption option) {
 
 }  // namespace
 
+bool AskAutoRearrange(const CLayoutSetting& layout) {
+    if (!layout.GetFirstItem() || layout.GetFree() != 0) return true;
+    return Messages().Show(IDS_AUTO_REARRANGE, {}, Icon::Warning, Buttons::YesNo) == kIdYes;
+}
+
 bool ConfirmAutoRearrange(const CLayoutSetting& layout) {
     if (!layout.GetFirstItem() || layout.GetFree() != 0) return true;
-    if (Messages().Show(IDS_AUTO_REARRANGE, {}, Icon::Warning, Buttons::YesNo) != kIdYes) return false;
+    if (!AskAutoRearrange(layout)) return false;
     // The user watches the pictures move: the keys go to the layout, not to the pane.
     if (Shell* shell = HostService<Shell>())
         if (LayoutView* view = shell->GetLayoutView()) view->TakeFocus();

@@ -14,6 +14,8 @@ enum class PaneOption { Orientation, PaperSize, PaperSource, Media };
 
 /// Question 10428 before a layout with items that is laid out automatically is
 /// re-arranged; true to go on. Empty and free layouts go on without asking.
+bool AskAutoRearrange(const CLayoutSetting& layout);
+/// The pane's question: AskAutoRearrange, and "Ja" gives the keys to the layout view.
 bool ConfirmAutoRearrange(const CLayoutSetting& layout);
 
 /// The changes the print-settings pane's controls start, each one settings transaction

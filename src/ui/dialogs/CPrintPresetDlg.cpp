@@ -27,16 +27,24 @@ namespace preset_controls {
 
 void ApplyCombo(wxChoice& choice, std::vector<int32_t>& data, const OptionControlState& state) {
     if (state.filled) {
-        choice.Freeze();
-        choice.Clear();
-        data.clear();
+        std::vector<int32_t> values;
+        wxArrayString texts;
         for (const ComboItem& item : state.items) {
-            choice.Append(Text(item.text));
-            data.push_back(item.data);
+            texts.Add(Text(item.text));
+            values.push_back(item.data);
+        }
+        // The toolkit's list drops the keys while it is empty: an unchanged list only
+        // moves its choice, a changed one takes back the keys it held.
+        if (values != data || texts != choice.GetStrings()) {
+            const bool hadKeys = wxWindow::FindFocus() == &choice;
+            choice.Freeze();
+            choice.Set(texts);
+            choice.Thaw();
+            data = std::move(values);
+            if (hadKeys) choice.SetFocus();
         }
         choice.SetSelection(state.selection >= 0 && size_t(state.selection) < data.size() ? state.selection
                                                                                           : wxNOT_FOUND);
-        choice.Thaw();
     }
     if (state.enabled) choice.Enable(*state.enabled);
 }

@@ -30,6 +30,7 @@
 #include "ui/dialogs/DialogTexts.h"
 #include "ui/document/GPDocument.h"
 #include "ui/shell/CommandIds.h"
+#include "ui/shell/WindowKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -211,6 +212,9 @@ void CDirectPrintDlg::LayoutPrinterButtons() {
         b->Show(i < vx::DirectPrintWindowRows(buttons));
     }
     SetClientSize(mButtons[0]->GetSize().x, mButtons[0]->GetSize().y * vx::DirectPrintWindowRows(buttons));
+    // Without a printer no button takes the focus: the window takes the keys itself, so
+    // that Escape and the menu's shortcuts reach it.
+    SetCanFocus(std::none_of(mButtons.begin(), mButtons.end(), [](CIconButton* b) { return b->IsEnabled(); }));
     Refresh();
 }
 
@@ -297,6 +301,7 @@ void CDirectPrintDlg::BindCommand(wxFrame* frame) {
             if (!manager) return;
             auto* dialog = new CDirectPrintDlg(frame, *manager);
             if (vx::AppPreferences* p = Preferences()) p->directPrintWindow = 1;
+            vx::TakeKeysWhenShown(*dialog);
             dialog->Show();
         });
     }, id);

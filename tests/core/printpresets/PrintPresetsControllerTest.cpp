@@ -175,7 +175,8 @@ TEST(PrintPresetsController, PaperPageChangesSetValuesAndMarks) {
     }
 }
 
-// "Ja" and "Nein" on the paper page: the question comes for any of the arranging bytes.
+// "Ja" and "Nein" on the paper page: the question comes for any of the arranging bytes;
+// after either the keys stay in the dialog, the layout view does not take them.
 TEST(PrintPresetsController, PaperPageAsksForAutomaticLayoutsWithItems) {
     PresetsFixture t(3);
     RecordingHost host;
@@ -188,6 +189,8 @@ TEST(PrintPresetsController, PaperPageAsksForAutomaticLayoutsWithItems) {
     t.messages.answer = kIdYes;
     EXPECT_TRUE(t.controller->ApplyOrientation(2));
     EXPECT_EQ(t.layout->GetOrientation(), 2);
+    EXPECT_EQ(t.messages.Ids(), (std::vector<int>{IDS_AUTO_REARRANGE, IDS_AUTO_REARRANGE}));
+    EXPECT_EQ(host.view.focusTaken, 0);
 }
 
 TEST(PrintPresetsController, MediaPageChanges) {

@@ -53,6 +53,15 @@ void RunningProgramTest::SetUp() {
 
 void RunningProgramTest::MakeFreeLayoutWithTwoPictures(int morePages) {
     MenuCommand(kCmdFreeLayout);
+    AddTwoPictures();
+    if (HasFatalFailure()) return;
+    CLayoutObj* first = layout->GetFirstItem();
+    first->NextItem()->SetPosition(first->GetPosition().x + 200, first->GetPosition().y + 200);
+    for (int i = 0; i < morePages; ++i) MenuCommand(kCmdInsertPageAfter);
+    Settle();
+}
+
+void RunningProgramTest::AddTwoPictures() {
     for (const char* name : {"a.jpg", "b.jpg"}) {
         JpegFixture jpeg;
         jpeg.width = 600;
@@ -65,10 +74,6 @@ void RunningProgramTest::MakeFreeLayoutWithTwoPictures(int morePages) {
         WriteBytes(run->Root() / name, EncodeJpeg(jpeg));
         ASSERT_EQ(doc->Core().AddImageFile(run->Root() / name), 1);
     }
-    CLayoutObj* first = layout->GetFirstItem();
-    first->NextItem()->SetPosition(first->GetPosition().x + 200, first->GetPosition().y + 200);
-    for (int i = 0; i < morePages; ++i) MenuCommand(kCmdInsertPageAfter);
-    Settle();
 }
 
 int RunningProgramTest::Images() const {

@@ -30,6 +30,8 @@ protected:
     /// Makes the layout a free one of 1 + morePages pages with two overlapping pictures
     /// of 600 x 400 on its first, "a.jpg" reddish and "b.jpg" bluish.
     void MakeFreeLayoutWithTwoPictures(int morePages);
+    /// Adds "a.jpg" (reddish) and "b.jpg" (bluish), 600 x 400, to the layout.
+    void AddTwoPictures();
     /// The image items of the layout.
     int Images() const;
 

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtk/gtk.h>
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/combo.h>
+#include <wx/listctrl.h>
+#include <wx/msgdlg.h>
+
+#include "model/CImageObj.h"
+#include "model/CLayoutSetting.h"
+#include "ui/CGPApp.h"
+#include "ui/CMainFrame.h"
+#include "ui/controls/CDisabledItemCombo.h"
+#include "ui/controls/CIconButton.h"
+#include "ui/controls/ControlUtilities.h"
+#include "ui/dialogs/CLabelDlg.h"
+#include "ui/dialogs/CPaperPresetPage.h"
+#include "ui/dialogs/CPrintPresetDlg.h"
+#include "ui/document/GPDocument.h"
+#include "ui/printpane/CDirectPrintDlg.h"
+#include "ui/printpane/CMainFormView.h"
+#include "ui/shell/CChildFrame.h"
+#include "ui/shell/LayoutPane.h"
+#include "ui/support/RealInput.h"
+#include "ui/support/RunningProgramTest.h"
+
+wxIMPLEMENT_APP_NO_MAIN(CGPApp);
+
+// Where the keys go in the running program's dialogs and tool windows, pressed through the
+// X server as a user who works by keys presses them: right after the start, after a
+// question asked inside a dialog, in a tool window without a control. Without a window
+// manager, and under one (VX_WINDOW_MANAGER=openbox).
+
+namespace vx::test {
+namespace {
+
+std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
+
+CMainFrame* Frame() { return CMainFrame::Get(); }
+
+/// Whether a drop-down's list is open.
+bool ListOpen(wxWindow* control) {
+    if (auto* combo = dynamic_cast<wxComboCtrl*>(control)) return combo->IsPopupShown();
+    auto* widget = static_cast<GtkWidget*>(control->GetHandle());
+    if (!widget || !GTK_IS_COMBO_BOX(widget)) return false;
+    gboolean shown = FALSE;
+    g_object_get(widget, "popup-shown", &shown, nullptr);
+    return shown;
+}
+
+class DialogKeysBack : public RunningProgramTest {
+protected:
+    static void SetUpTestSuite() {
+        manager = WindowManager::FromEnvironment().release();
+        StartRunWithDialogs(wxSize(1100, 900));
+    }
+    static void TearDownTestSuite() {
+        EndRun();
+        delete manager;
+        manager = nullptr;
+    }
+    void SetUp() override {
+        if (!WindowManager::Wanted().empty()) {
+            ASSERT_TRUE(manager && manager->Running()) << WindowManager::Wanted() << " did not start";
+        }
+        RunningProgramTest::SetUp();
+    }
+
+    /// Two pictures in the automatic layout New opened.
+    void WithTwoPictures() {
+        if (Images() == 0) AddTwoPictures();
+        Settle();
+    }
+
+    /// Where the middle of an item shows on the screen.
+    wxPoint OnScreen(const CLayoutObj& item) const {
+        LayoutPane* pane = Frame()->LayoutWindow()->RightPane();
+        const ViewPageRect page = pane->GetPageRect();
+        double zoom = 1.0;
+        if (const ViewStateBlock* vs = layout->GetViewState(); vs && vs->zoomNumerator > 0)
+            zoom = double(vs->zoomNumerator) / vs->zoomDenominator;
+        const PixelPoint scroll = pane->Core().ScrollPosition();
+        const LayoutRect r = item.GetRect();
+        const wxPoint client(int(page.offset.x + (r.left + r.right) / 2.0 * pane->View().GetXPerUnit() * zoom) - scroll.x,
+                             int(page.offset.y + (r.top + r.bottom) / 2.0 * pane->View().GetYPerUnit() * zoom) - scroll.y);
+        return pane->ClientToScreen(client);
+    }
+
+    /// Runs act inside the modal loop of the first dialog that open() opens, once the
+    /// dialog is on the screen; cancels the dialog afterwards when act left it open.
+    /// Message boxes inside are shown as the user sees them and answered by answer.
+    /// Whether the dialog opened.
+    bool WithDialog(const std::function<void()>& open, const std::function<void(wxDialog&)>& act) {
+        bool opened = false;
+        hook->answer = [&](wxDialog& dialog) -> std::optional<int> {
+            if (auto* message = dynamic_cast<wxMessageDialog*>(&dialog)) {
+                questions.push_back(Utf8(message->GetMessage()));
+                if (!answer) return wxID_YES;
+                wxTheApp->CallAfter([this] { answer(); });
+                return wxID_NONE;  // shown, modal, as the user gets it
+            }
+            if (opened) return wxID_CANCEL;
+            opened = true;
+            wxTheApp->CallAfter([&, d = &dialog] {
+                const bool shown = WaitForWindow(Utf8(d->GetTitle())) != 0;
+                EXPECT_TRUE(shown) << Utf8(d->GetTitle()) << " not on the screen";
+                if (shown) act(*d);
+                Settle(5);
+                if (d->IsModal()) d->EndModal(wxID_CANCEL);
+            });
+            return wxID_NONE;
+        };
+        open();
+        hook->answer = nullptr;
+        Settle(5);
+        return opened;
+    }
+
+    static inline WindowManager* manager = nullptr;
+    std::vector<std::string> questions;
+    std::function<void()> answer;
+};
+
+// The labels dialog opened by keys right after the start, as the first dialog of the run:
+// the keys reach its first control, Tab goes on from there, Alt+Down opens a list.
+TEST_F(DialogKeysBack, TheLabelsDialogTakesKeysRightAfterTheStart) {
+    WithTwoPictures();
+    ASSERT_FALSE(HasFatalFailure());
+    CLayoutObj* first = layout->GetFirstItem();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetKind(), kKindImage);
+    auto* image = static_cast<CImageObj*>(first);
+    const auto labelsBefore = image->GetLabelSelection();
+    ClickAt(OnScreen(*first));
+    ASSERT_TRUE(WaitUntil([&] { return first->GetSelected() != 0; })) << "the click chose no picture";
+    bool ended = false;
+    const bool opened = WithDialog(
+        [] {
+            PressKey('o', wxMOD_ALT);
+            PressKey('l');
+            PressKey(WXK_RETURN);
+        },
+        [&](wxDialog& d) {
+            auto& dialog = dynamic_cast<CLabelDlg&>(d);
+            wxListCtrl* items = dialog.Items();
+            EXPECT_TRUE(WaitUntil([&] { return TakesKeys(items) && KeysReach(&d); }, std::chrono::seconds(5)))
+                << "the first control has no keys";
+            // Space ticks the row the keys are on, Down goes on to the next.
+            PressKey(WXK_DOWN);
+            const long row = items->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+            EXPECT_GE(row, 0) << "Down finds no row";
+            const bool ticked = row >= 0 && items->IsItemChecked(row);
+            PressKey(WXK_SPACE);
+            EXPECT_TRUE(row >= 0 && items->IsItemChecked(row) != ticked) << "Space ticks no row";
+            PressKey(WXK_TAB);
+            EXPECT_TRUE(TakesKeys(dialog.Combinations())) << "Tab does not go on to the combinations";
+            PressKey(WXK_DOWN, wxMOD_ALT);
+            EXPECT_TRUE(WaitUntil([&] { return ListOpen(dialog.Combinations()); }, std::chrono::seconds(3)))
+                << "Alt+Down opens no list";
+            PressKey(WXK_ESCAPE);
+            EXPECT_TRUE(WaitUntil([&] { return !ListOpen(dialog.Combinations()); }, std::chrono::seconds(3)));
+            ASSERT_TRUE(d.IsModal()) << "Escape in the open list ended the dialog";
+            PressKey(WXK_ESCAPE);
+            ended = WaitUntil([&] { return !d.IsModal(); }, std::chrono::seconds(5)) && d.GetReturnCode() == wxID_CANCEL;
+        });
+    EXPECT_TRUE(opened) << "the menu's keys opened no labels dialog";
+    EXPECT_TRUE(ended) << "Escape does not cancel";
+    EXPECT_EQ(image->GetLabelSelection(), labelsBefore) << "Cancel keeps the labels as they were";
+}
+
+// Druckvoreinstellungen on an automatic layout with pictures: another paper chosen by keys
+// asks before the pictures are re-arranged; after "Ja" the keys are back on the paper list,
+// so that Escape cancels the dialog, and Cancel puts the old paper back in the layout and
+// in the print-settings pane.
+TEST_F(DialogKeysBack, AfterTheQuestionEscapeCancelsThePrintPresets) {
+    WithTwoPictures();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(layout->GetFree(), 0) << "an automatic layout";
+    auto* pane = dynamic_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane());
+    ASSERT_NE(pane, nullptr);
+    auto* panePaper = dynamic_cast<wxChoice*>(pane->FindWindow(CMainFormView::kPaperCombo));
+    ASSERT_NE(panePaper, nullptr);
+    const int paperBefore = layout->GetPaperSize();
+    const wxString paneBefore = panePaper->GetStringSelection();
+    questions.clear();
+    bool answered = false;
+    answer = [&] {
+        EXPECT_NE(WaitForWindow("VellicorEX"), 0u) << "the question is not on the screen";
+        Settle(5);
+        PressKey(WXK_RETURN);  // "Ja"
+        answered = true;
+    };
+    bool chosen = false, cancelled = false;
+    const bool opened = WithDialog([] { MenuCommand(32807); }, [&](wxDialog& d) {
+        auto& dialog = dynamic_cast<CPrintPresetDlg&>(d);
+        auto* paper = dynamic_cast<wxChoice*>(dialog.PaperPage()->FindWindow(CPaperPresetPage::kSize));
+        ASSERT_NE(paper, nullptr);
+        ASSERT_TRUE(BringKeysTo(&d));
+        for (int i = 0; i < 10 && !TakesKeys(paper); ++i) PressKey(WXK_TAB);
+        ASSERT_TRUE(TakesKeys(paper)) << "Tab does not reach the paper list";
+        const int before = paper->GetSelection();
+        PressKey(WXK_DOWN, wxMOD_ALT);
+        ASSERT_TRUE(WaitUntil([&] { return ListOpen(paper); }, std::chrono::seconds(3))) << "Alt+Down";
+        PressKey(before + 1 < int(paper->GetCount()) ? WXK_DOWN : WXK_UP);
+        PressKey(WXK_RETURN);
+        ASSERT_TRUE(WaitUntil([&] { return answered; }, std::chrono::seconds(10))) << "no question came";
+        Settle(10);
+        chosen = layout->GetPaperSize() != paperBefore;
+        ASSERT_TRUE(d.IsModal()) << "the dialog ended with the question";
+        EXPECT_TRUE(WaitUntil([&] { return TakesKeys(paper) && KeysReach(&d); }, std::chrono::seconds(5)))
+            << "the keys are not back on the paper list";
+        PressKey(WXK_ESCAPE);
+        cancelled = WaitUntil([&] { return !d.IsModal(); }, std::chrono::seconds(5)) &&
+                    d.GetReturnCode() == wxID_CANCEL;
+    });
+    answer = nullptr;
+    ASSERT_TRUE(opened) << "Druckvoreinstellungen did not open";
+    EXPECT_EQ(questions, std::vector<std::string>{"Bilder werden automatisch entsprechend den aktuellen Einstellungen "
+                                                  "im Dialogfeld \"Bildausrichtung\" neu angeordnet."});
+    EXPECT_TRUE(chosen) << "the new paper did not reach the layout";
+    EXPECT_TRUE(cancelled) << "Escape after the question does not cancel the dialog";
+    EXPECT_EQ(layout->GetPaperSize(), paperBefore) << "Cancel puts the old paper back";
+    EXPECT_EQ(panePaper->GetStringSelection(), paneBefore) << "the pane shows the old paper";
+}
+
+// Without a printer the direct-print window holds no button that takes the focus: Escape
+// closes it all the same, pressed right after the menu opened it or after a click on its
+// title bar, and so does its close box.
+TEST_F(DialogKeysBack, EscapeClosesTheDirectPrintWindowWithoutPrinters) {
+    struct Way {
+        const char* name;
+        bool bringKeys;
+        std::function<void(wxWindow*)> close;
+    };
+    const std::vector<Way> ways = {
+        {"Escape after opening", false, [](wxWindow*) { PressKey(WXK_ESCAPE); }},
+        {"Escape after activating", true, [](wxWindow*) { PressKey(WXK_ESCAPE); }},
+        {"the close box", true, [](wxWindow* window) { RequestClose(window); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_EQ(CDirectPrintDlg::Instance(), nullptr);
+        MenuCommand(CDirectPrintDlg::kToggleCommand);
+        CDirectPrintDlg* window = CDirectPrintDlg::Instance();
+        ASSERT_NE(window, nullptr);
+        for (int i = 0; i < CDirectPrintDlg::kButtons; ++i) EXPECT_FALSE(window->Button(i)->IsEnabled()) << i;
+        ASSERT_NE(WaitForWindow(Utf8(window->GetTitle())), 0u);
+        if (way.bringKeys) ASSERT_TRUE(BringKeysTo(window));
+        else EXPECT_TRUE(WaitUntil([&] { return KeysReach(window); })) << "the new window has no keys";
+        way.close(window);
+        EXPECT_TRUE(WaitUntil([] { return CDirectPrintDlg::Instance() == nullptr; }, std::chrono::seconds(5)))
+            << way.name << " does not close the window";
+        if (CDirectPrintDlg* open = CDirectPrintDlg::Instance()) {
+            open->Destroy();
+            WaitUntil([] { return CDirectPrintDlg::Instance() == nullptr; });
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vx::test
