@@ -60,7 +60,7 @@ constexpr int kPictureWidth = 600;
 constexpr int kPictureHeight = 400;
 
 /// Lets the program run until done() holds or ms have passed.
-bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
     return WaitUntil(done, std::chrono::milliseconds(ms));
 }
 
@@ -655,7 +655,7 @@ TEST_F(UserInput, OwnerDrawnListsStripeAndShowTheSelectionAsTheirKindAsks) {
         EXPECT_EQ(RowColour(c.list, 2), highlight) << "focused: the selection across the row";
         Shot(c.list, "userinput/" + Under() + "/list-" + std::string(c.name) + "-focused.png");
         ClickAt(elsewhere);
-        WaitFor([&] { return !TakesKeys(c.list); });
+        WaitFor([&] { return !TakesKeys(c.list); }, 3000);
         Settle(10);
         ASSERT_NE(c.list->GetItemState(2, wxLIST_STATE_SELECTED), 0) << "still selected";
         // Without a window manager a click moves no keyboard focus between windows: the

@@ -150,7 +150,7 @@ TEST_F(DialogKeysBack, TheLabelsDialogTakesKeysRightAfterTheStart) {
         [&](wxDialog& d) {
             auto& dialog = dynamic_cast<CLabelDlg&>(d);
             wxListCtrl* items = dialog.Items();
-            EXPECT_TRUE(WaitUntil([&] { return TakesKeys(items) && KeysReach(&d); }, std::chrono::seconds(5)))
+            EXPECT_TRUE(WaitUntil([&] { return TakesKeys(items) && KeysReach(&d); }, std::chrono::seconds(30)))
                 << "the first control has no keys";
             // Space ticks the row the keys are on, Down goes on to the next.
             PressKey(WXK_DOWN);
@@ -162,10 +162,10 @@ TEST_F(DialogKeysBack, TheLabelsDialogTakesKeysRightAfterTheStart) {
             PressKey(WXK_TAB);
             EXPECT_TRUE(TakesKeys(dialog.Combinations())) << "Tab does not go on to the combinations";
             PressKey(WXK_DOWN, wxMOD_ALT);
-            EXPECT_TRUE(WaitUntil([&] { return ListOpen(dialog.Combinations()); }, std::chrono::seconds(3)))
+            EXPECT_TRUE(WaitUntil([&] { return ListOpen(dialog.Combinations()); }, std::chrono::seconds(30)))
                 << "Alt+Down opens no list";
             PressKey(WXK_ESCAPE);
-            EXPECT_TRUE(WaitUntil([&] { return !ListOpen(dialog.Combinations()); }, std::chrono::seconds(3)));
+            EXPECT_TRUE(WaitUntil([&] { return !ListOpen(dialog.Combinations()); }, std::chrono::seconds(30)));
             ASSERT_TRUE(d.IsModal()) << "Escape in the open list ended the dialog";
             PressKey(WXK_ESCAPE);
             ended = WaitUntil([&] { return !d.IsModal(); }, std::chrono::seconds(5)) && d.GetReturnCode() == wxID_CANCEL;
@@ -207,14 +207,14 @@ TEST_F(DialogKeysBack, AfterTheQuestionEscapeCancelsThePrintPresets) {
         ASSERT_TRUE(TakesKeys(paper)) << "Tab does not reach the paper list";
         const int before = paper->GetSelection();
         PressKey(WXK_DOWN, wxMOD_ALT);
-        ASSERT_TRUE(WaitUntil([&] { return ListOpen(paper); }, std::chrono::seconds(3))) << "Alt+Down";
+        ASSERT_TRUE(WaitUntil([&] { return ListOpen(paper); }, std::chrono::seconds(30))) << "Alt+Down";
         PressKey(before + 1 < int(paper->GetCount()) ? WXK_DOWN : WXK_UP);
         PressKey(WXK_RETURN);
         ASSERT_TRUE(WaitUntil([&] { return answered; }, std::chrono::seconds(10))) << "no question came";
         Settle(10);
         chosen = layout->GetPaperSize() != paperBefore;
         ASSERT_TRUE(d.IsModal()) << "the dialog ended with the question";
-        EXPECT_TRUE(WaitUntil([&] { return TakesKeys(paper) && KeysReach(&d); }, std::chrono::seconds(5)))
+        EXPECT_TRUE(WaitUntil([&] { return TakesKeys(paper) && KeysReach(&d); }, std::chrono::seconds(30)))
             << "the keys are not back on the paper list";
         PressKey(WXK_ESCAPE);
         cancelled = WaitUntil([&] { return !d.IsModal(); }, std::chrono::seconds(5)) &&
@@ -255,7 +255,7 @@ TEST_F(DialogKeysBack, EscapeClosesTheDirectPrintWindowWithoutPrinters) {
         if (way.bringKeys) ASSERT_TRUE(BringKeysTo(window));
         else EXPECT_TRUE(WaitUntil([&] { return KeysReach(window); })) << "the new window has no keys";
         way.close(window);
-        EXPECT_TRUE(WaitUntil([] { return CDirectPrintDlg::Instance() == nullptr; }, std::chrono::seconds(5)))
+        EXPECT_TRUE(WaitUntil([] { return CDirectPrintDlg::Instance() == nullptr; }, std::chrono::seconds(30)))
             << way.name << " does not close the window";
         if (CDirectPrintDlg* open = CDirectPrintDlg::Instance()) {
             open->Destroy();

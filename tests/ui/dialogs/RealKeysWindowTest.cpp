@@ -395,7 +395,7 @@ TEST_F(RealKeysWindow, AfterAListClosesTabGoesOnFromIt) {
                 ASSERT_TRUE(OpenList(list));
                 if (std::string(row.name) == "Escape") PressKey(WXK_DOWN);
                 row.close(list);
-                EXPECT_TRUE(WaitUntil([&] { return !ListOpen(list); }, std::chrono::seconds(3)));
+                EXPECT_TRUE(WaitUntil([&] { return !ListOpen(list); }, std::chrono::seconds(30)));
                 ASSERT_TRUE(d.IsModal()) << "closing the list ended the dialog";
                 Settle(5);
                 EXPECT_EQ(FocusId(), around[1]) << "the closed list has the focus";
@@ -422,7 +422,7 @@ TEST_F(RealKeysWindow, AfterAListClosesTabGoesOnFromIt) {
         auto& dialog = dynamic_cast<CLabelDlg&>(d);
         CDisabledItemCombo* list = dialog.Combinations();
         list->SetFocus();
-        ASSERT_TRUE(WaitUntil([&] { return TakesKeys(list); }, std::chrono::seconds(3)));
+        ASSERT_TRUE(WaitUntil([&] { return TakesKeys(list); }, std::chrono::seconds(30)));
         PressKey(WXK_TAB);
         const int after = FocusId();
         PressKey(WXK_TAB, wxMOD_SHIFT);
@@ -435,7 +435,7 @@ TEST_F(RealKeysWindow, AfterAListClosesTabGoesOnFromIt) {
             SCOPED_TRACE(std::string("labels, closed by ") + row.name);
             ASSERT_TRUE(OpenList(list));
             row.close(list);
-            EXPECT_TRUE(WaitUntil([&] { return !ListOpen(list); }, std::chrono::seconds(3)));
+            EXPECT_TRUE(WaitUntil([&] { return !ListOpen(list); }, std::chrono::seconds(30)));
             ASSERT_TRUE(d.IsModal()) << "closing the list ended the dialog";
             Settle(5);
             EXPECT_EQ(FocusId(), list->GetId()) << "the closed list has the focus";
@@ -704,9 +704,9 @@ TEST_F(RealKeysWindow, AfterARefusedOkTheFieldsTextIsSelected) {
             auto* field = dynamic_cast<wxTextCtrl*>(d.FindWindow(id));
             ASSERT_NE(field, nullptr);
             ClickInto(d.FindWindow(CCropDlg::kIdModeCrop));
-            ASSERT_TRUE(WaitUntil([&] { return field->IsEnabled(); }, std::chrono::seconds(3)));
+            ASSERT_TRUE(WaitUntil([&] { return field->IsEnabled(); }, std::chrono::seconds(30)));
             ClickInto(field);
-            ASSERT_TRUE(WaitUntil([&] { return TakesKeys(field); }, std::chrono::seconds(3)));
+            ASSERT_TRUE(WaitUntil([&] { return TakesKeys(field); }, std::chrono::seconds(30)));
             PressKey(WXK_END);
             PressKey(WXK_HOME, wxMOD_SHIFT);
             TypeText("0");

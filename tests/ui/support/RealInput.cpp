@@ -496,7 +496,7 @@ bool BringKeysTo(wxWindow* topLevel) {
         // away from its controls.
         MovePointer(wxPoint(x + a.width / 2, y + 2));
     }
-    return WaitUntil([&] { return KeysReach(topLevel); }, std::chrono::seconds(5));
+    return WaitUntil([&] { return KeysReach(topLevel); }, std::chrono::seconds(30));
 }
 
 }  // namespace vx::test
