@@ -240,6 +240,10 @@ std::unique_ptr<PrintDevice> CPrinterManager::CreatePrinterDC() { return mModule
 
 int CPrinterManager::GetDevMode(std::string* buffer) { return mModule.GetDevMode(buffer); }
 
+int CPrinterManager::GetPrintableArea(int32_t, LayoutRect& margins) {
+    return DriverItemAccess(mModule).GetPrintableArea(margins);
+}
+
 bool CPrinterManager::SaveSlot(int slot) {
     PrinterSettingsSlot& s = mSlots.at(static_cast<size_t>(slot));
     std::string settings;

@@ -93,6 +93,9 @@ public:
     std::unique_ptr<PrintDevice> CreatePrinterDC();
     /// The settings record's size (below 1: none); fills buffer when given.
     int GetDevMode(std::string* buffer);
+    /// The printer's margins of the current paper in 1/360 inch: 1, or 0 when the
+    /// driver fails. The paper id is not read.
+    int GetPrintableArea(int32_t paperId, LayoutRect& margins);
 
     /// Fills the present controls with the current printer's options and states; 0
     /// when a driver query that a present group needs fails (the groups after it are

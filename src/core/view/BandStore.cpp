@@ -196,6 +196,11 @@ bool BandStore::HasFile(int64_t page, int64_t band) const {
     return it != mEntries.end() && it->second.file && it->second.file->HasFile();
 }
 
+TempBufferRef BandStore::Find(int64_t page, int64_t band) const {
+    auto it = mEntries.find({page, band});
+    return it == mEntries.end() ? TempBufferRef() : it->second.file;
+}
+
 bool BandStore::Draw(gfx::Canvas& canvas, const PixelRect& dest, int64_t page, int64_t band,
                      const std::function<void()>& onRead) {
     auto it = mEntries.find({page, band});

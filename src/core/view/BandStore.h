@@ -56,6 +56,8 @@ public:
     bool HasFile(int64_t page, int64_t band) const;
     /// Whether the band has an entry held in memory.
     bool InMemory(int64_t page, int64_t band) const;
+    /// The band's file, or an empty reference.
+    TempBufferRef Find(int64_t page, int64_t band) const;
 
     /// Draws the band's file with its top-left at dest's, clipped to dest, and takes the
     /// entry out. An image surface reads it now and the file goes at once; other targets
