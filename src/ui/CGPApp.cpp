@@ -424,8 +424,6 @@ vx::WarningAnswer CGPApp::ShowUserRightsWarning(const std::string& userFolder) {
     return Ask(CStartupWarningDlg::Kind::UserRights, vx::MessageText(vx::IDS_USER_FOLDER_NOT_WRITABLE, {userFolder}));
 }
 
-void CGPApp::FatalError(int exitCode) { vx::FatalError(exitCode); }
-
 void CGPApp::HandleEvent(wxEvtHandler* handler, wxEventFunction func, wxEvent& event) const {
     vx::RunGuarded([&] { wxApp::HandleEvent(handler, func, event); });
 }

@@ -48,9 +48,6 @@ public:
     int OnRun() override;
     int OnExit() override;
 
-    /// Shows "Unbekannter Fehler." and ends the process with exitCode (255 for -1).
-    static void FatalError(int exitCode);
-
     /// Sets tracker cursor index (0 to 8) on the layout view; false for another index.
     bool SetCursorByIndex(int index);
     const wxCursor& TrackerCursor(int index) const { return mTrackerCursors.at(size_t(index)); }

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include <wx/app.h>
 #include <wx/brush.h>
 #include <wx/pen.h>
-#include <wx/utils.h>
 #include <wx/window.h>
 
 #include "platform/gfx/Canvas.h"
@@ -70,11 +68,6 @@ void ViewPainter::PaintOverlay(wxDC& dc) const {
     dc.SetPen(wxPen(*wxBLACK, 1, wxPENSTYLE_DOT));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.DrawRectangle(mBand->left, mBand->top, mBand->right - mBand->left + 1, mBand->bottom - mBand->top + 1);
-}
-
-void WxRenderWaitPort::PumpEvents() {
-    if (wxTheApp) wxTheApp->Yield(true);
-    wxMilliSleep(1);
 }
 
 }  // namespace vx

@@ -45,11 +45,4 @@ private:
     void PaintOverlay(wxDC& dc) const;
 };
 
-/// Lets a waiting render lock run the user-interface events, a millisecond at a time.
-class WxRenderWaitPort final : public RenderWaitPort {
-public:
-    std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
-    void PumpEvents() override;
-};
-
 }  // namespace vx

@@ -293,11 +293,6 @@ void AppCore::AddRecentFile(const std::filesystem::path& path) {
     WriteRecentFileList();
 }
 
-void AppCore::RemoveFirstRecentFile() {
-    mRecentFiles.RemoveFirst();
-    WriteRecentFileList();
-}
-
 void AppCore::WriteRecentFileList() { mRecentFiles.Write(mSettings); }
 
 }  // namespace vx

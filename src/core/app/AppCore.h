@@ -91,8 +91,6 @@ public:
     void LoadRecentFileList();
     /// Adds a path to the recent files and writes the list.
     void AddRecentFile(const std::filesystem::path& path);
-    /// Removes entry 0 and writes the list.
-    void RemoveFirstRecentFile();
     void WriteRecentFileList();
     RecentFileList& RecentFiles() { return mRecentFiles; }
     const RecentFileList& RecentFiles() const { return mRecentFiles; }

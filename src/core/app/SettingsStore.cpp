@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "platform/system/AtomicFile.h"
-#include "platform/system/Folders.h"
 #include "platform/system/Numbers.h"
 
 namespace vx {
@@ -33,7 +32,6 @@ std::string Unquoted(std::string text) {
 
 }  // namespace
 
-SettingsStore::SettingsStore() : SettingsStore(UserFolder() / kFileName) {}
 
 SettingsStore::SettingsStore(std::filesystem::path file) : mPath(std::move(file)) { Reload(); }
 

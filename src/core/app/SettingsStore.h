@@ -29,9 +29,7 @@ public:
     static constexpr std::string_view kMonitorProfileSection = "Settings";
     static constexpr std::string_view kMonitorProfileKey = "MonitorProfile";
 
-    /// The store in the user folder.
-    SettingsStore();
-    /// The store in file (tests, and a user folder other than the environment's).
+    /// The store in file: the user folder's (kFileName), or a test's.
     explicit SettingsStore(std::filesystem::path file);
 
     const std::filesystem::path& Path() const { return mPath; }

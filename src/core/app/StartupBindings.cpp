@@ -103,11 +103,6 @@ CatalogueImagingServices gImaging;
 CorePrinterSetupServices gPrinterSetup;
 CoreViewServices gViewServices;
 
-std::string DefaultPrinter() {
-    std::string name;
-    return vx::GetDefaultPrinterName(name) ? name : std::string();
-}
-
 }  // namespace
 
 StartupBindings::StartupBindings(HostBindingPorts ports)
@@ -130,11 +125,9 @@ StartupBindings::StartupBindings(HostBindingPorts ports)
         });
     else
         SetMonitorProfilePreference(mPorts.monitorProfile);
-    SetDefaultPrinterProvider(DefaultPrinter);
 }
 
 StartupBindings::~StartupBindings() {
-    SetDefaultPrinterProvider({});
     SetMonitorProfilePreference({});
     InstallHostService<ImageNotFoundPrompt>(nullptr);
     InstallHostService<BusyIndicator>(nullptr);

@@ -91,10 +91,6 @@ void TemplateChangeMarks::Mark(int row) {
     if (row >= 0 && row < kTemplateSettingRows) flags[row] = 1;
 }
 
-bool TemplateChangeMarks::Any() const {
-    return std::any_of(flags.begin(), flags.end(), [](int32_t f) { return f != 0; });
-}
-
 void TemplateChangeMarks::StoreMarks() { StoreTemplateChangeMarks(this); }
 void TemplateChangeMarks::LoadMarks() { LoadTemplateChangeMarks(this); }
 void TemplateChangeMarks::MarkChangedSettings(const CLayoutSetting& layout, const SettingsChangeRecord& record) {

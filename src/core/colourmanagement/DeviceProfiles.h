@@ -1,6 +1,5 @@
 #pragma once
 #include <functional>
-#include <optional>
 #include <string>
 
 namespace vx {
@@ -12,12 +11,5 @@ void SetMonitorProfilePreference(std::function<std::string()> preference);
 
 /// The monitor's profile file: the preference, else "sRGB Color Space Profile.ICM".
 std::string GetMonitorProfileName();
-
-/// Where the default printer's name comes from: the spool layer binds it; until then
-/// there is no default printer.
-void SetDefaultPrinterProvider(std::function<std::string()> provider);
-
-/// The default printer's name; nullopt when there is none.
-std::optional<std::string> GetDefaultPrinterName();
 
 }  // namespace vx

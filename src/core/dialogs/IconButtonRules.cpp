@@ -22,8 +22,6 @@ int IconButtonColours::Set(unsigned index, Colour colour) {
     return 0;
 }
 
-bool CheckFromState(unsigned state) { return state == 1 || state == 2; }
-
 IconButtonLook IconButtonLookFor(const IconButtonState& s) {
     IconButtonLook look;
     if (s.passive) {

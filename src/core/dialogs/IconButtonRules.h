@@ -26,10 +26,6 @@ private:
     std::array<Colour, 6> mColours{};
 };
 
-/// The check a check-box-mode button takes for a set-check state: 1 and 2 check it, 0
-/// and anything above 2 clear it.
-bool CheckFromState(unsigned state);
-
 /// What the button shows and how: the rules of its drawing that do not need a window.
 struct IconButtonLook {
     bool pressed = false, hovered = false, focused = false;

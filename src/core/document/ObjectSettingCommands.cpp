@@ -145,27 +145,6 @@ void UpdateViews(CLayoutSetting& layout) {
 
 }  // namespace
 
-bool ObjectSettingCommands::Handles(int commandId) {
-    switch (commandId) {
-        case kCmdImageAlign:
-        case kCmdBackgroundWhite:
-        case kCmdBackgroundBlack:
-        case kCmdBackgroundOther:
-        case kCmdPageMargins:
-        case kCmdPresetImageSize:
-        case kCmdReplaceImage:
-        case kCmdPresetCaption:
-        case kCmdPresetLabels:
-        case kCmdPresetInputColors:
-        case kCmdImageSize:
-        case kCmdLabels:
-        case kCmdCaption:
-        case kCmdShowPrintMargins:
-        case kCmdShowPageMargins: return true;
-        default: return false;
-    }
-}
-
 CommandState ObjectSettingCommands::State(int commandId, const CLayoutSetting* layout, const AppPreferences&,
                                           const BoundDialogs& dialogs) {
     // The preset size edits the application's defaults while no layout is open.

@@ -40,7 +40,6 @@ class ObjectSettingCommands {
 public:
     explicit ObjectSettingCommands(CGPDoc& doc) : mDoc(doc) {}
 
-    static bool Handles(int commandId);
     /// How the command shows for layout (null: no document), the preferences and the
     /// bound dialogs; disabled for a command not above. The presets need no layout.
     static CommandState State(int commandId, const CLayoutSetting* layout, const AppPreferences& preferences,

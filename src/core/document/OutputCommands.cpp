@@ -78,27 +78,6 @@ void ApplyMonochromeCheck(CLayoutSetting& layout) {
     if (PrintSettingsPane* pane = Pane()) pane->SelectFirstProfile();
 }
 
-bool OutputCommands::Handles(int commandId) {
-    switch (commandId) {
-        case kCmdPrintPresets:
-        case kCmdOutputColor:
-        case kCmdImageStamp:
-        case kCmdRotate180:
-        case kCmdRotateRight:
-        case kCmdRotateLeft:
-        case kCmdOriginalOrientation:
-        case kCmdFlipHorizontal:
-        case kCmdFlipVertical:
-        case kCmdImageColor:
-        case kCmdRotateWithFrame:
-        case kCmdPrintSettingsPane:
-        case kCmdRotateInFrame: return true;
-        default: return false;
-    }
-}
-
-bool OutputCommands::HandlesState(int commandId) { return Handles(commandId) || commandId == kCmdViewRulers; }
-
 CommandState OutputCommands::State(int commandId, const CLayoutSetting* layout, bool panelShown,
                                    const BoundDialogs& dialogs) {
     if (commandId == kCmdViewRulers) return RulerCommandState();

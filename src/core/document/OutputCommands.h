@@ -43,10 +43,6 @@ class OutputCommands {
 public:
     explicit OutputCommands(CGPDoc& doc) : mDoc(doc) {}
 
-    /// The commands that OnCommand runs.
-    static bool Handles(int commandId);
-    /// Handles and the rulers, whose state the document's menus also show.
-    static bool HandlesState(int commandId);
     /// How the command shows for layout (null: no document), whether the document shows
     /// its print-settings pane, and the bound dialogs; disabled for a command not above.
     static CommandState State(int commandId, const CLayoutSetting* layout, bool panelShown,

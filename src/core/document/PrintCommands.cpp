@@ -56,10 +56,6 @@ int gPrintsUnderWay = 0;
 
 bool PrintCommands::UnderWay() { return gPrintsUnderWay > 0 || PrintJob::AnyRunning(); }
 
-bool PrintCommands::Handles(int commandId) {
-    return commandId == kCmdFilePrint || commandId == kCmdPrintWithDriverSettings;
-}
-
 CommandState PrintCommands::State(int commandId, const CLayoutSetting* layout, bool hasView,
                                   const BoundDialogs& dialogs) {
     CommandState state;

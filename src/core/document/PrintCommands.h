@@ -35,7 +35,6 @@ class PrintCommands {
 public:
     explicit PrintCommands(CGPDoc& doc, PrintTargets targets = {}) : mDoc(doc), mTargets(targets) {}
 
-    static bool Handles(int commandId);
     /// 57607 needs a layout; 32811 a layout, its layout view and the bound driver dialog.
     /// Both are grey while a print runs.
     static CommandState State(int commandId, const CLayoutSetting* layout, bool hasView, const BoundDialogs& dialogs);

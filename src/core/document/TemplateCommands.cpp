@@ -44,10 +44,6 @@ void ShowNotSaved() { Messages().Show(IDS_TEMPLATE_NOT_SAVED, {}, Icon::Error, B
 
 }  // namespace
 
-bool TemplateCommands::Handles(int commandId) {
-    return commandId == kCmdSaveTemplate || commandId == kCmdSaveTemplateAs;
-}
-
 CommandState TemplateCommands::State(int commandId, const CLayoutSetting* layout, const AppPreferences& preferences,
                                      const BoundDialogs& dialogs) {
     if (!layout || preferences.doNotSave) return Enabled(false);

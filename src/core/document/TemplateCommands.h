@@ -23,7 +23,6 @@ class TemplateCommands {
 public:
     explicit TemplateCommands(CGPDoc& doc) : mDoc(doc) {}
 
-    static bool Handles(int commandId);
     /// 32804: a modified layout last saved as a template; 32805: any layout, with the
     /// save-as-template dialog bound. Both off for a restricted user.
     static CommandState State(int commandId, const CLayoutSetting* layout, const AppPreferences& preferences,

@@ -195,12 +195,6 @@ bool EpsFile::Read(uint8_t* out, size_t n) {
     return true;
 }
 
-bool EpsFile::Skip(uint64_t n) {
-    if (n > Remaining()) return false;
-    mPosition += n;
-    return true;
-}
-
 bool EpsFile::ReadHex(uint8_t* out, size_t count) {
     uint8_t* const end = out + count;
     int high = -1;

@@ -49,7 +49,6 @@ public:
 
     /// Reads n bytes from the position; false (position unknown) when fewer are left.
     bool Read(uint8_t* out, size_t n);
-    bool Skip(uint64_t n);
     /// n bytes at an offset of the file (also outside the PostScript), leaving the
     /// position alone.
     bool ReadAt(uint64_t offset, uint8_t* out, size_t n) const;

@@ -46,10 +46,6 @@ std::optional<PackedDibHeader> ReadPackedDibHeader(const uint8_t* dib, size_t av
             if (h.headerSize >= PackedDibHeader::kV4Bytes && available >= PackedDibHeader::kInfoBytes + 16)
                 h.alphaMask = U32(m + 12);
         }
-        if (h.headerSize >= PackedDibHeader::kV5Bytes && available >= PackedDibHeader::kV5Bytes) {
-            h.profileOffset = U32(dib + 112);
-            h.profileBytes = U32(dib + 116);
-        }
     }
     h.topDown = height < 0;
     h.height = int32_t(height < 0 ? -height : height);

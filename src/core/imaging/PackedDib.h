@@ -27,24 +27,16 @@ struct PackedDibHeader {
     int32_t yPelsPerMeter = 0;
     uint64_t colourEntries = 0;    // clrUsed, else 2^bits up to 8 bits
     uint64_t colourTableBytes = 0; // entries × 4 (× 3 for core), or 12 for info-header masks
-    uint64_t profileOffset = 0;    // version-5 headers: where the embedded profile starts
-    uint64_t profileBytes = 0;     // and its size
     uint32_t masks[3] = {0, 0, 0}; // red, green, blue of bit-field pictures
     uint32_t alphaMask = 0;
 
-    /// The pixels follow the colour table, or a profile that lies right behind it
-    /// (writers put it there or behind the pixels).
-    uint64_t PixelOffset() const {
-        const uint64_t table = headerSize + colourTableBytes;
-        return profileBytes != 0 && profileOffset == table ? table + profileBytes : table;
-    }
     /// Bytes of one stored row, padded to 4.
     uint64_t RowBytes() const { return (uint64_t(bitCount) * uint64_t(width) + 31) / 32 * 4; }
 };
 
 /// Reads the header fields from the available bytes: the first 12 or 40 must be there;
-/// masks and the profile size are read when available reaches them (a caller that
-/// uses them checks that the whole header is there). Nullopt for header sizes below 40
+/// masks are read when available reaches them (a caller that uses them checks that
+/// the whole header is there). Nullopt for header sizes below 40
 /// other than 12. Neither sizes nor formats are judged here.
 std::optional<PackedDibHeader> ReadPackedDibHeader(const uint8_t* dib, size_t available);
 

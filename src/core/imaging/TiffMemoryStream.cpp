@@ -2,49 +2,17 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
-#include <utility>
 
 namespace vx {
 
 TiffMemoryStream TiffMemoryStream::ForReading(const uint8_t* data, size_t size) {
-    return TiffMemoryStream('r', data, data ? size : 0);
-}
-
-TiffMemoryStream TiffMemoryStream::ForWriting() { return TiffMemoryStream('w', nullptr, 0); }
-
-TiffMemoryStream TiffMemoryStream::ForAppending(std::vector<uint8_t> bytes) {
-    TiffMemoryStream s('a', nullptr, 0);
-    s.mBlock = std::move(bytes);
-    s.mData = s.mBlock.data();
-    s.mSize = s.mBlock.size();
-    return s;
+    return TiffMemoryStream(data, data ? size : 0);
 }
 
 int64_t TiffMemoryStream::Read(void* out, int64_t n) {
     if (n < 0) return -1;
     if (mPosition > Size() || n > Size() - mPosition) return 0;
     if (n > 0) std::memcpy(out, mData + mPosition, size_t(n));
-    mPosition += n;
-    return n;
-}
-
-int64_t TiffMemoryStream::Write(const void* in, int64_t n) {
-    if (mMode == 'r' || n < 0) return -1;
-    const uint64_t end = uint64_t(mPosition) + uint64_t(n);
-    if (end > uint64_t(INT64_MAX)) return -1;
-    if (end > mBlock.size()) {
-        try {
-            mBlock.resize(size_t(end), 0);
-        } catch (const std::bad_alloc&) {
-            return -1;
-        } catch (const std::length_error&) {
-            return -1;
-        }
-    }
-    if (n > 0) std::memcpy(mBlock.data() + mPosition, in, size_t(n));
-    mData = mBlock.data();
-    mSize = mBlock.size();
     mPosition += n;
     return n;
 }
@@ -59,21 +27,12 @@ int64_t TiffMemoryStream::Seek(int64_t offset, int whence) {
     return mPosition;
 }
 
-std::vector<uint8_t> TiffMemoryStream::TakeBlock() {
-    std::vector<uint8_t> block = std::move(mBlock);
-    mBlock.clear();
-    mData = nullptr;
-    mSize = 0;
-    mPosition = 0;
-    return block;
-}
-
 namespace {
 
 TiffMemoryStream& StreamOf(thandle_t h) { return *static_cast<TiffMemoryStream*>(h); }
 
 tmsize_t ReadProc(thandle_t h, void* out, tmsize_t n) { return tmsize_t(StreamOf(h).Read(out, n)); }
-tmsize_t WriteProc(thandle_t h, void* in, tmsize_t n) { return tmsize_t(StreamOf(h).Write(in, n)); }
+tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return -1; }  // read only
 toff_t SeekProc(thandle_t h, toff_t offset, int whence) {
     // libtiff passes negative offsets (SEEK_CUR, SEEK_END) as wrapped unsigned values.
     return toff_t(StreamOf(h).Seek(int64_t(offset), whence));
@@ -87,8 +46,7 @@ void UnmapProc(thandle_t, void*, toff_t) {}
 }  // namespace
 
 TiffFile OpenTiffFromMemory(TiffMemoryStream& stream) {
-    const char mode[2] = {stream.Mode(), 0};
-    return OpenTiffClient("FomMemory", mode, &stream, ReadProc, WriteProc, SeekProc, CloseProc,
+    return OpenTiffClient("FomMemory", "r", &stream, ReadProc, WriteProc, SeekProc, CloseProc,
                           SizeProc, MapProc, UnmapProc);
 }
 

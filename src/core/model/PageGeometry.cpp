@@ -47,13 +47,7 @@ int GetPageCount(const CLayoutSetting& layout) {
     return layout.GetBanner() ? 1 : std::max<int>(layout.GetPageNumber(), 1);
 }
 
-void SetPageNumber(CLayoutSetting& layout, int16_t pages) { layout.SetPageNumber(pages); }
-int16_t GetPageMax(const CLayoutSetting& layout) { return layout.GetPageMax(); }
-LayoutPoint GetAlign(const CLayoutSetting& layout) { return layout.GetAlign(); }
 LayoutPoint GetSpace(const CLayoutSetting& layout) { return layout.GetSpace(); }
-int16_t GetVerticalAlign(const CLayoutSetting& layout) { return layout.GetVerticalAlign(); }
-int32_t GetFree(const CLayoutSetting& layout) { return layout.GetFree(); }
-int32_t GetBanner(const CLayoutSetting& layout) { return layout.GetBanner(); }
 
 int PageOfY(const CLayoutSetting& layout, int64_t y) {
     const int64_t h = layout.GetPaper().y;

@@ -36,14 +36,7 @@ struct LayoutXYWH {
 LayoutPoint GetPaperSize(const CLayoutSetting& layout);
 /// 1 for a banner, else `mPageNumber`; never below 1, as a layout always has a page.
 int GetPageCount(const CLayoutSetting& layout);
-/// Writes `mPageNumber`, the page count.
-void SetPageNumber(CLayoutSetting& layout, int16_t pages);
-int16_t GetPageMax(const CLayoutSetting& layout);
-LayoutPoint GetAlign(const CLayoutSetting& layout);
 LayoutPoint GetSpace(const CLayoutSetting& layout);
-int16_t GetVerticalAlign(const CLayoutSetting& layout);
-int32_t GetFree(const CLayoutSetting& layout);
-int32_t GetBanner(const CLayoutSetting& layout);
 
 /// The page (from 1) that holds y.
 int PageOfY(const CLayoutSetting& layout, int64_t y);

@@ -5,18 +5,6 @@
 
 namespace vx {
 
-int GetDefaultPrinterName(std::string& name) {
-    CPrinterManager* manager = CPrinterManager::GetInstance();
-    return manager && manager->DefaultPrinterName(name) ? 1 : 0;
-}
-
-int32_t FindNearestPaperSize(int32_t width, int32_t height, bool swap, int mode, int32_t& paperWidth,
-                             int32_t& paperHeight) {
-    paperWidth = paperHeight = 0;
-    CPrinterManager* manager = CPrinterManager::GetInstance();
-    return manager ? manager->FindNearestPaperSize(width, height, swap, mode, paperWidth, paperHeight) : 0;
-}
-
 int GetPrinterModelClass(std::string_view modelName) {
     if (modelName.empty()) return 0;
     std::shared_ptr<const PrinterModel> model = ModelCatalogue::Shipped().Find(modelName);

@@ -12,13 +12,6 @@ class CPrinterManager;
 // Printer questions of the program's one printer manager (CPrinterManager::GetInstance);
 // without a manager they answer 0.
 
-/// The application's printer, else the default queue; 0 when there is none.
-int GetDefaultPrinterName(std::string& name);
-
-/// CPrinterManager::FindNearestPaperSize.
-int32_t FindNearestPaperSize(int32_t width, int32_t height, bool swap, int mode, int32_t& paperWidth,
-                             int32_t& paperHeight);
-
 /// 0 for an empty name, the class (1, 2 or 3) of the shipped model of that name, 1 for
 /// a name no model has.
 int GetPrinterModelClass(std::string_view modelName);

@@ -57,10 +57,6 @@ void ScanTemplateFolders(const fs::path& folder, std::string_view extension, int
     }
 }
 
-void ScanTemplateFolders(const fs::path& folder, std::string_view extension, int level) {
-    ScanTemplateFolders(folder, extension, level, TemplateCatalog());
-}
-
 void SortTemplateInfoArray(CTemplateInfoArray& array) {
     struct Keyed {
         std::string key;

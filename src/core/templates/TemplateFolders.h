@@ -15,8 +15,6 @@ std::filesystem::path GetTemplateFolder();
 /// be parsed are left out. Level counts the depth for the caller and is handed down.
 void ScanTemplateFolders(const std::filesystem::path& folder, std::string_view extension, int level,
                          CTemplateInfoArray& into);
-/// The same into TemplateCatalog.
-void ScanTemplateFolders(const std::filesystem::path& folder, std::string_view extension, int level);
 
 /// Orders by file name without folder and extension, case and accents folded as users
 /// expect; equal names keep their order by full path, equal paths their order.

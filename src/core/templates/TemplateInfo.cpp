@@ -5,14 +5,6 @@
 
 namespace vx {
 
-void TemplateInfo::Clear() {
-    TemplatePreviewBytes preview = std::move(PreviewBytes);
-    const int32_t previewLength = PreviewLength;
-    *this = TemplateInfo{};
-    PreviewBytes = std::move(preview);
-    PreviewLength = previewLength;
-}
-
 size_t CTemplateInfoArray::Checked(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= mItems.size())
         throw std::out_of_range("template summary index");

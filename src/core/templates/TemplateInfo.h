@@ -41,9 +41,6 @@ struct TemplateInfo {
     int32_t Visible = 0;  // listed by the chooser: all four pass flags are 1
     int32_t PreviewLength = 0;
     TemplatePreviewBytes PreviewBytes;  // null when the file has no preview
-
-    /// Empties every text and zeroes every integer; the preview stays.
-    void Clear();
 };
 
 /// An ordered, growable array of summaries held by value, indexed from 0.

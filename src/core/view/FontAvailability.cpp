@@ -25,8 +25,6 @@ bool IsFontAvailable(std::string& face, std::span<const std::string> families) {
     return false;
 }
 
-bool IsFontAvailable(std::string& face) { return IsFontAvailable(face, gfx::FontFamilies()); }
-
 bool EnsureFontAvailable(std::string& face, bool& warn, std::span<const std::string> families) {
     if (IsFontAvailable(face, families)) return true;
     face = LoadString(IDS_SUBSTITUTE_FONT);

@@ -10,7 +10,6 @@ inline constexpr size_t kMaxFontNameChars = 32;
 /// Whether a font family of that name is installed (ASCII case ignored; names starting
 /// with "@" never match). When it is not, face becomes the first installed family that
 /// a layout can store (no "@", at most kMaxFontNameChars), or empty without one.
-bool IsFontAvailable(std::string& face);
 bool IsFontAvailable(std::string& face, std::span<const std::string> families);
 
 /// Whether face is installed. When it is not, face becomes "Tahoma" when installed,

@@ -90,13 +90,6 @@ CLayoutSetting* GetActiveLayout() {
 PreviewPaneRenderer::PreviewPaneRenderer() = default;
 PreviewPaneRenderer::~PreviewPaneRenderer() = default;
 
-void PreviewPaneRenderer::SetPixelsPerUnit(double x, double y) {
-    if (x > 0 && y > 0) {
-        mXPerUnit = x;
-        mYPerUnit = y;
-    }
-}
-
 void PreviewPaneRenderer::CopyDisplaySettings(const CImageObj* source) {
     if (!GetActiveLayout() || (!source && !mCopy)) {
         mShownId = -1;

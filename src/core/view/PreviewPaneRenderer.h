@@ -31,8 +31,6 @@ public:
 
     PreviewZoom& Zoom() { return mZoom; }
     const PreviewZoom& Zoom() const { return mZoom; }
-    /// Screen pixels per unit, by default 96 / 360.
-    void SetPixelsPerUnit(double x, double y);
 
     /// The colour-management box: ticked, and enabled (never for a grey picture).
     bool ColourChecked() const { return mColourChecked && mColourEnabled; }

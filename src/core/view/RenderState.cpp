@@ -1,37 +1,20 @@
 #include "view/RenderState.h"
 
 #include <thread>
-#include <utility>
 
 #include "host/ApplicationState.h"
 #include "host/HostService.h"
-#include "host/Shell.h"
 #include "model/CLayoutSetting.h"
 #include "model/PageGeometry.h"
 
 namespace vx {
 
-namespace {
-
-/// Without a window: the time, and a millisecond's sleep.
-class PlainWaitPort : public RenderWaitPort {
-public:
-    std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
-    void PumpEvents() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
-};
-
-}  // namespace
-
-RenderWaitPort* RenderState::SetWaitPort(RenderWaitPort* port) { return std::exchange(mWaitPort, port); }
-
 bool RenderState::Acquire(int owner, bool wait) {
     if (mLockOwner != 0 && wait) {
-        static PlainWaitPort plain;
-        RenderWaitPort& port = mWaitPort ? *mWaitPort : plain;
-        const auto start = port.Now();
+        const auto start = std::chrono::steady_clock::now();
         while (mLockOwner != 0) {
-            if (port.Now() - start >= kWaitLimit) return false;
-            port.PumpEvents();
+            if (std::chrono::steady_clock::now() - start >= kWaitLimit) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     if (mLockOwner != 0) return false;
@@ -60,17 +43,6 @@ void RenderState::Reset() {
     mScaleX = mScaleY = 0;
     mMode = kDrawScreen;
     mImageFailed = false;
-}
-
-LayoutView* RenderState::GetView() const {
-    if (mGeometry) return mGeometry->owner;
-    Shell* shell = HostService<Shell>();
-    return shell ? shell->GetLayoutView() : nullptr;
-}
-
-void RenderState::SetCached(gfx::Canvas* canvas, ViewGeometry* geometry) {
-    mCachedCanvas = canvas;
-    mCachedGeometry = geometry;
 }
 
 const CLayoutSetting* RenderState::PageLayout() const {

@@ -25,7 +25,3 @@ void ComboSelectByText(wxItemContainer& items, wxTextEntry& entry, const wxStrin
 CFontComboBoxBase::CFontComboBoxBase(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                                      long style)
     : wxComboBox(parent, id, wxString(), pos, size, 0, nullptr, style) {}
-
-void CFontComboBoxBase::GetCurText(wxString& out) const { out = ComboCurText(*this, *this); }
-
-void CFontComboBoxBase::SelectByText(const wxString& text, bool exact) { ComboSelectByText(*this, *this, text, exact); }

@@ -34,8 +34,6 @@ public:
     void SetCheckBoxMode(bool on) { mState.checkBoxMode = on; }
     void SetChecked(bool checked, bool repaint = true);
     bool IsChecked() const { return mState.checked; }
-    /// The set-check message: states 1 and 2 check, 0 and above 2 clear.
-    void SetCheck(unsigned state) { SetChecked(vx::dialogs::CheckFromState(state)); }
     /// Passive: shows the normal icon with a permanent border when it has text, never
     /// looks pressed and sends no clicks.
     void SetPassive(bool passive);

@@ -26,12 +26,6 @@ void CNumEdit::SetParams(double minimum, double maximum, bool wholeNumbersOnly, 
     SetMaxLength(textLimit > 0 ? static_cast<unsigned long>(textLimit) : 0);
 }
 
-bool CNumEdit::IsValidText(const wxString& text) const { return mRules.IsValidText(text.utf8_string()); }
-
-void CNumEdit::ClampText(const wxString& text) {
-    if (auto limit = mRules.ClampText(text.utf8_string())) PutText(*limit);
-}
-
 void CNumEdit::PutText(const std::string& text) {
     SetValue(wxString::FromUTF8(text));
     SetInsertionPointEnd();

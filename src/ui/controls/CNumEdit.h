@@ -12,9 +12,6 @@ public:
 
     void SetParams(double minimum, double maximum, bool wholeNumbersOnly, short formatCode, int textLimit,
                    bool checkOnLeave = false);
-    bool IsValidText(const wxString& text) const;
-    /// Puts the nearer limit into the field when text lies beyond the range.
-    void ClampText(const wxString& text);
     const vx::dialogs::NumEditRules& Rules() const { return mRules; }
 
 private:

@@ -292,12 +292,11 @@ TEST_F(AppCoreTest, RecentFilesGoThroughTheSettingsStore) {
         auto core = MakeCore();
         core->AddRecentFile("/a/eins.kqf");
         core->AddRecentFile("/a/zwei.kqf");
-        core->RemoveFirstRecentFile();
         core->AddRecentFile("/a/drei.kqf");
     }
     auto next = MakeCore();
     next->LoadRecentFileList();
-    EXPECT_EQ(next->RecentFiles().Entries(), (std::vector<fs::path>{"/a/drei.kqf", "/a/eins.kqf"}));
+    EXPECT_EQ(next->RecentFiles().Entries(), (std::vector<fs::path>{"/a/drei.kqf", "/a/zwei.kqf", "/a/eins.kqf"}));
     EXPECT_EQ(next->Settings().Path(), root.Path() / "VellicorEX_Settings.ini");
 }
 

@@ -26,12 +26,6 @@ protected:
 
 using SettingsStoreTest = SettingsFolder;
 
-TEST_F(SettingsStoreTest, LivesInTheUserFolder) {
-    test::ScopedEnv user("VELLICOREX_USER_DIR", root.Path().string());
-    SettingsStore store;
-    EXPECT_EQ(store.Path(), file);
-}
-
 TEST_F(SettingsStoreTest, WritesThroughAndReadsBackInANewStore) {
     {
         SettingsStore store(file);

@@ -473,7 +473,7 @@ TEST(ScreenMetrics, UnknownAnswersTakeTheDefaults) {
 void SizeFor(CLayoutSetting& layout, int32_t resolution) {
     layout.SetPaperWidth(10000);
     layout.SetPaperLength(10000);
-    SetPageNumber(layout, resolution == 360 ? 1 : resolution == 120 ? 3 : 6);
+    layout.SetPageNumber(resolution == 360 ? 1 : resolution == 120 ? 3 : 6);
 }
 
 /// Answers the warning and meanwhile lets idle events run the check again, as the

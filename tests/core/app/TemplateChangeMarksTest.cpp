@@ -121,7 +121,7 @@ TEST(TemplateChangeMarks, ReconciliationOnlySetsMarks) {
     TemplateChangeMarks untouched;
     MarkChangedSettings(*LayoutWithBase(), nullptr, SettingsChangeRecord{});  // a null record is ignored
     untouched.MarkChangedSettings(*LayoutWithBase(), SettingsChangeRecord{});
-    EXPECT_FALSE(untouched.Any());
+    EXPECT_EQ(untouched.flags, TemplateChangeMarks{}.flags);
 }
 
 TEST(TemplateChangeMarks, BackupCopyRestoresMarks) {

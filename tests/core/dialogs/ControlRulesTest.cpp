@@ -77,13 +77,6 @@ TEST(IconButtonColours, IndexAboveFiveChangesNothing) {
     EXPECT_EQ(c.Get(0), 0xB4B4B4u);
 }
 
-TEST(IconButtonRules, CheckStatesOneAndTwoCheck) {
-    EXPECT_FALSE(CheckFromState(0));
-    EXPECT_TRUE(CheckFromState(1));
-    EXPECT_TRUE(CheckFromState(2));
-    EXPECT_FALSE(CheckFromState(3));
-}
-
 TEST(IconButtonRules, LookFollowsHoverPressAndPassiveMode) {
     IconButtonState s;
     s.hasIdleIcon = true;

@@ -23,7 +23,6 @@ CommandState StateOf(int command, const CLayoutSetting* layout, const AppPrefere
                      const BoundDialogs& dialogs) {
     if (ArrangementCommands::Handles(command))
         return ArrangementCommands::State(command, layout, preferences, dialogs);
-    EXPECT_TRUE(ObjectSettingCommands::Handles(command)) << command;
     return ObjectSettingCommands::State(command, layout, preferences, dialogs);
 }
 

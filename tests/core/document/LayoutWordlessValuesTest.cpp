@@ -200,8 +200,8 @@ TEST_F(WordlessValues, EmptyElementsKeepTheStartingValue) {
         if (o->GetKind() == kKindText) text = static_cast<CTextObj*>(o);
     ASSERT_NE(text, nullptr);
     struct Case { const char* element; int64_t read; int64_t start; };
-    for (const Case& c : {Case{"AlignHorizontal", GetAlign(l).x, 5},
-                          Case{"AlignVertical", GetAlign(l).y, 2},
+    for (const Case& c : {Case{"AlignHorizontal", l.GetAlign().x, 5},
+                          Case{"AlignVertical", l.GetAlign().y, 2},
                           Case{"HeaderFooterJustify", l.GetHeaderFooterJustify(), -1},
                           Case{"InputSrcIntent", l.GetColorIntentRGB(), 2},
                           Case{"InputSimIntent", l.GetColorIntentSimulation(), 4},

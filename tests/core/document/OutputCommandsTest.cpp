@@ -113,8 +113,6 @@ TEST(OutputCommandStates, PaneAndRulerTextsFollowTheirFlags) {
     EXPECT_EQ(f.shell.paneShown, (std::vector<bool>{false, true}));
     EXPECT_EQ(f.host.pane.invalidations, 2);
 
-    EXPECT_TRUE(OutputCommands::HandlesState(33311));
-    EXPECT_FALSE(OutputCommands::Handles(33311)) << "the rulers' command stays the view's";
     f.app.preferences.ruler = 0;
     EXPECT_EQ(f.State(33311).text, "Lineal anzeigen\tCtrl+R");
     EXPECT_TRUE(f.State(33311).enabled);

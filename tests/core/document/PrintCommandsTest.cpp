@@ -417,7 +417,6 @@ TEST_F(PrintCommandsTest, CommandStates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.id << " layout " << c.layout << " view " << c.view);
-        EXPECT_EQ(PrintCommands::Handles(c.id), c.id != 33311);
         EXPECT_EQ(PrintCommands::State(c.id, c.layout ? layout : nullptr, c.view, c.dialogs).enabled, c.enabled);
     }
 }

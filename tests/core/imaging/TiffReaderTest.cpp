@@ -322,56 +322,23 @@ TEST(TiffMemoryStream, ReadsOnlyWhatIsThereAndNeverGrowsTheCallersBlock) {
     EXPECT_EQ(s.Size(), 100);
     EXPECT_EQ(s.Data(), block.data());
     EXPECT_EQ(s.Read(out, 1), 0);
-    EXPECT_EQ(s.Write(out, 1), -1);
     EXPECT_EQ(s.Seek(-10, SEEK_CUR), 140);
     EXPECT_EQ(s.Seek(-1, SEEK_SET), -1);
     EXPECT_EQ(s.Seek(-101, SEEK_END), -1);
     EXPECT_EQ(s.Position(), 140);
 }
 
-TEST(TiffMemoryStream, WritingPastTheEndFillsTheGap) {
-    TiffMemoryStream s = TiffMemoryStream::ForWriting();
-    const uint8_t bytes[3] = {7, 8, 9};
-    EXPECT_EQ(s.Seek(4, SEEK_SET), 4);
-    EXPECT_EQ(s.Size(), 0);
-    EXPECT_EQ(s.Write(bytes, 3), 3);
-    EXPECT_EQ(s.Position(), 7);
-    EXPECT_EQ(s.TakeBlock(), (std::vector<uint8_t>{0, 0, 0, 0, 7, 8, 9}));
-}
-
-TEST(TiffMemoryStream, LibtiffWritesReadsAndAppendsThroughIt) {
+TEST(TiffMemoryStream, LibtiffReadsThroughIt) {
     TiffFixture fixture = Kind(PHOTOMETRIC_RGB, 3, 8);
     fixture.sample = [](int x, int y, int c) { return Value(x, y, c); };
-    TiffMemoryStream w = TiffMemoryStream::ForWriting();
-    {
-        TiffFile t = OpenTiffFromMemory(w);
-        ASSERT_TRUE(t);
-        ASSERT_TRUE(test::detail::WriteTiff(t.get(), fixture));
-    }
-    std::vector<uint8_t> written = w.TakeBlock();
-    TiffMemoryStream read = TiffMemoryStream::ForReading(written.data(), written.size());
-    TiffFile readTiff = OpenTiffFromMemory(read);
-    ASSERT_TRUE(readTiff);
-    int readMessage = 0;
-    DibBufferPtr b = DecodeTiff(readTiff.get(), readMessage);
+    const std::vector<uint8_t> bytes = test::EncodeTiff(fixture);
+    TiffMemoryStream read = TiffMemoryStream::ForReading(bytes.data(), bytes.size());
+    TiffFile tiff = OpenTiffFromMemory(read);
+    ASSERT_TRUE(tiff);
+    int messageId = 0;
+    DibBufferPtr b = DecodeTiff(tiff.get(), messageId);
     ASSERT_TRUE(b);
     EXPECT_EQ(test::PixelAt(b.get(), 3, 2), (Bgra{Value(3, 2, 2), Value(3, 2, 1), Value(3, 2, 0), 255}));
-
-    TiffMemoryStream a = TiffMemoryStream::ForAppending(written);
-    {
-        TiffFile t = OpenTiffFromMemory(a);
-        ASSERT_TRUE(t);
-        ASSERT_TRUE(test::detail::WriteTiff(t.get(), Kind(PHOTOMETRIC_MINISBLACK, 1, 8)));
-    }
-    std::vector<uint8_t> appended = a.TakeBlock();
-    TiffMemoryStream r = TiffMemoryStream::ForReading(appended.data(), appended.size());
-    TiffFile t = OpenTiffFromMemory(r);
-    ASSERT_TRUE(t);
-    EXPECT_EQ(TIFFNumberOfDirectories(t.get()), 2);
-    int messageId = 0;
-    DibBufferPtr first = DecodeTiff(t.get(), messageId);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(test::AllPixels(first.get()), test::AllPixels(b.get()));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ struct Clipboard : testing::Test {
 
     Clipboard() {
         t.layout.SetFree(1);
-        SetPageNumber(t.layout, 3);
+        t.layout.SetPageNumber(3);
         t.layout.GetViewState()->zoomNumerator = 1;
         t.layout.GetViewState()->zoomDenominator = 2;
         host.view.currentPage = 1;
@@ -164,7 +164,7 @@ TEST_F(Clipboard, CopiedItemsPasteIntoAnotherLayoutAsOftenAsAsked) {
     ASSERT_TRUE(CopyObjects(t.layout, clipboard));
     TestLayout other{kA4Width, kA4Height, 0};
     other.layout.SetFree(1);
-    SetPageNumber(other.layout, 3);
+    other.layout.SetPageNumber(3);
     ASSERT_TRUE(PasteObjects(other.layout, undo, clipboard));
     ASSERT_TRUE(PasteObjects(other.layout, undo, clipboard));
     const std::vector<const CLayoutObj*> items = Order(other.layout);
@@ -321,7 +321,7 @@ TEST_F(Clipboard, DuplicateInFreeLayoutHoldsCopiesOnTheSourcesPage) {
         SCOPED_TRACE(c.what);
         TestLayout l{kA4Width, kA4Height, 0};
         l.layout.SetFree(1);
-        SetPageNumber(l.layout, 3);
+        l.layout.SetPageNumber(3);
         CImageObj* source = l.Add(20, 200, c.x, c.y);
         source->SetSelected(1);
         ASSERT_EQ(DuplicateSelection(l.layout, undo), kDuplicateDone);
@@ -411,7 +411,7 @@ TEST(MoveItemClamped, PutsAnOriginOffThePageBack142InsideItsMargins) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestLayout l;
-        SetPageNumber(l.layout, 3);
+        l.layout.SetPageNumber(3);
         CImageObj* image = l.Add(100, 100, c.x, c.y);
         MoveItemClamped(*image, c.dx, c.dy, c.page);
         EXPECT_EQ(image->GetPosition(), c.at);

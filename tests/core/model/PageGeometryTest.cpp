@@ -57,9 +57,9 @@ TEST(PageGeometry, PageCountIsOneForBannersAndNeverBelowOne) {
     p.layout.SetBanner(1);
     EXPECT_EQ(GetPageCount(p.layout), 1);
     p.layout.SetBanner(0);
-    SetPageNumber(p.layout, 0);
+    p.layout.SetPageNumber(0);
     EXPECT_EQ(GetPageCount(p.layout), 1);
-    SetPageNumber(p.layout, -4);
+    p.layout.SetPageNumber(-4);
     EXPECT_EQ(GetPageCount(p.layout), 1);
 }
 

@@ -26,7 +26,7 @@ struct SelectObjectsTest : testing::Test {
     std::vector<CLayoutObj*> items;
 
     SelectObjectsTest() {
-        SetPageNumber(t.layout, 2);
+        t.layout.SetPageNumber(2);
         AddImage("/a/1.jpg", 100, 100);
         AddImage("/a/2.jpg", 400, 100);
         AddImage("/A/3.jpg", 700, 100);

@@ -81,7 +81,7 @@ public:
     /// Fills the catalogue from the folder again, sorted.
     void Rescan() {
         TemplateCatalog().RemoveAll();
-        ScanTemplateFolders(templates, "kqt", 0);
+        ScanTemplateFolders(templates, "kqt", 0, TemplateCatalog());
         SortTemplateInfoArray(TemplateCatalog());
     }
 

@@ -19,19 +19,6 @@ TemplateInfo Filled(const std::string& path) {
     return info;
 }
 
-TEST(TemplateInfo, ClearEmptiesEverythingButThePreview) {
-    TemplateInfo info = Filled("/t/a.kqt");
-    const auto preview = info.PreviewBytes;
-    info.Clear();
-    EXPECT_EQ(info.Path, "");
-    EXPECT_EQ(info.Comment, "");
-    EXPECT_EQ(info.PrinterPass, 0);
-    EXPECT_EQ(info.Visible, 0);
-    EXPECT_EQ(info.IsUserTemplate, 0);
-    EXPECT_EQ(info.PreviewBytes, preview);
-    EXPECT_EQ(info.PreviewLength, 2);
-}
-
 TEST(CTemplateInfoArray, HoldsRecordsByValueSharingTheirPreviews) {
     CTemplateInfoArray array;
     EXPECT_EQ(array.Add(Filled("/t/a.kqt")), 0);

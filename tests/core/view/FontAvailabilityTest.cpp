@@ -92,7 +92,7 @@ TEST(EnsureFontAvailable, UsesTheInstalledFamilies) {
     face = "No Such Family 7f3a";
     EXPECT_FALSE(EnsureFontAvailable(face, warn));
     std::string again = face;
-    EXPECT_TRUE(IsFontAvailable(again));
+    EXPECT_TRUE(IsFontAvailable(again, gfx::FontFamilies()));
     if (gfx::IsFamilyInstalled("DejaVu Sans") && !gfx::IsFamilyInstalled("Tahoma")) {
         EXPECT_EQ(face, "DejaVu Sans");
     }

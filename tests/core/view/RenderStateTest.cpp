@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <chrono>
 #include <stdexcept>
 
 #include "host/HostService.h"
@@ -93,48 +93,19 @@ TEST(RenderState, PageToDeviceMovesOnlyWhenPrinting) {
     EXPECT_EQ(rs.PageToDevicePoint({1100, 50}), (PixelPoint{88, 35}));
 }
 
-/// A clock that moves only when events are pumped, and events that run then.
-struct SteppingWaitPort : RenderWaitPort {
-    std::chrono::steady_clock::time_point now{};
-    std::chrono::milliseconds step{1};
-    int pumps = 0;
-    std::function<void(int)> onPump;
-    std::chrono::steady_clock::time_point Now() override { return now; }
-    void PumpEvents() override {
-        ++pumps;
-        now += step;
-        if (onPump) onPump(pumps);
-    }
-};
-
-TEST(RenderLock, WaitingAcquireRunsEventsUntilTheHolderLetsGo) {
-    RenderState rs;
-    SteppingWaitPort port;
-    rs.SetWaitPort(&port);
-    ASSERT_TRUE(rs.Acquire(kRenderScreen, false));
-    // The paint that holds it ends while the print job waits.
-    port.onPump = [&](int n) {
-        if (n == 30) rs.Release();
-    };
-    EXPECT_TRUE(rs.Acquire(kRenderPrinting, true));
-    EXPECT_EQ(port.pumps, 30);
-    EXPECT_EQ(rs.LockOwner(), kRenderPrinting);
-    // A free lock is taken without pumping.
-    rs.Release();
-    EXPECT_TRUE(rs.Acquire(kRenderPrinting, true));
-    EXPECT_EQ(port.pumps, 30);
-}
-
+// A waiting Acquire sleeps and tries again, running no events: a holder on this thread
+// cannot let go meanwhile, so a leaked lock would hang the program without the limit.
 TEST(RenderLock, WaitingAcquireGivesUpOnALeakedLockAfterTenSeconds) {
     RenderState rs;
-    SteppingWaitPort port;
-    port.step = std::chrono::milliseconds(250);
-    rs.SetWaitPort(&port);
     ASSERT_TRUE(rs.Acquire(kRenderPreviewPane, false));
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(rs.Acquire(kRenderPrinting, true));
-    EXPECT_EQ(port.pumps, 40);  // 10 s in steps of 250 ms
+    EXPECT_GE(std::chrono::steady_clock::now() - start, RenderState::kWaitLimit);
     EXPECT_EQ(rs.LockOwner(), kRenderPreviewPane);
-    EXPECT_EQ(rs.SetWaitPort(nullptr), &port);
+    // A free lock is taken at once, waiting or not.
+    rs.Release();
+    EXPECT_TRUE(rs.Acquire(kRenderPrinting, true));
+    EXPECT_EQ(rs.LockOwner(), kRenderPrinting);
 }
 
 TEST(RenderLock, GuardReleasesOnAnException) {

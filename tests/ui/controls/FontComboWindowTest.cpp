@@ -67,15 +67,13 @@ TEST_F(FontComboWindow, ListsTheMachinesOutlineFontsWithTheirPicture) {
 TEST_F(FontComboWindow, PlainComboSelectsByTextAndKeepsUnknownText) {
     auto* combo = new CFontComboBoxBase(mPanel, wxID_ANY, wxPoint(10, 10), wxSize(120, -1));
     for (const char* s : {"8", "10", "12", "120"}) combo->Append(s);
-    combo->SelectByText("12", true);
+    ComboSelectByText(*combo, *combo, "12", true);
     EXPECT_EQ(combo->GetSelection(), 2);
-    combo->SelectByText("1", false);
+    ComboSelectByText(*combo, *combo, "1", false);
     EXPECT_EQ(combo->GetSelection(), 1);
-    combo->SelectByText("13", true);
+    ComboSelectByText(*combo, *combo, "13", true);
     EXPECT_EQ(combo->GetSelection(), wxNOT_FOUND);
-    wxString text;
-    combo->GetCurText(text);
-    EXPECT_EQ(text, "13");
+    EXPECT_EQ(ComboCurText(*combo, *combo), "13");
 }
 
 TEST_F(FontComboWindow, DropDownWidthFollowsTheLongestEntry) {

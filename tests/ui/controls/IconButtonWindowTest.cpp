@@ -69,15 +69,14 @@ TEST_F(IconButtonWindow, DoubleClickCountsTwoClicksAndKeysClickToo) {
     EXPECT_TRUE(PumpUntil([&] { return clicks == 3; }));
 }
 
-TEST_F(IconButtonWindow, CheckBoxModeFollowsTheSetCheckStates) {
+TEST_F(IconButtonWindow, CheckBoxModeKeepsTheCheck) {
     auto* button = new CIconButton(mPanel, wxID_ANY, "", wxPoint(20, 20), wxSize(40, 40));
     button->SetChecked(true);
     EXPECT_FALSE(button->IsChecked());  // only in check-box mode
     button->SetCheckBoxMode(true);
-    const std::pair<unsigned, bool> states[] = {{1, true}, {0, false}, {2, true}, {3, false}};
-    for (auto [state, checked] : states) {
-        button->SetCheck(state);
-        EXPECT_EQ(button->IsChecked(), checked) << state;
+    for (bool checked : {true, false, true}) {
+        button->SetChecked(checked);
+        EXPECT_EQ(button->IsChecked(), checked);
     }
     EXPECT_EQ(button->SetColor(6, *wxBLUE), 3);
     EXPECT_EQ(button->SetIcons(wxNullBitmap), 1);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace vx::gfx::geom {
 namespace {
@@ -34,39 +33,6 @@ bool PolygonContains(const Point* points, size_t n, Point p) {
         }
     }
     return winding != 0;
-}
-
-Box Polygon::Bounds() const {
-    if (points.empty()) return {};
-    Box b{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (const Point& p : points) {
-        b.left = std::min(b.left, p.x);
-        b.top = std::min(b.top, p.y);
-        b.right = std::max(b.right, p.x);
-        b.bottom = std::max(b.bottom, p.y);
-    }
-    return b;
-}
-
-Polygon Polygon::Rotated(Point centre, double degrees) const {
-    const double a = degrees * std::numbers::pi / 180.0;
-    const double c = std::cos(a), s = std::sin(a);
-    Polygon out;
-    out.points.reserve(points.size());
-    for (const Point& p : points) {
-        const double dx = p.x - centre.x, dy = p.y - centre.y;
-        out.points.push_back({centre.x + dx * c - dy * s, centre.y + dx * s + dy * c});
-    }
-    return out;
-}
-
-Polygon Polygon::Translated(double dx, double dy) const {
-    Polygon out = *this;
-    for (Point& p : out.points) {
-        p.x += dx;
-        p.y += dy;
-    }
-    return out;
 }
 
 bool Region::Contains(Point p) const {

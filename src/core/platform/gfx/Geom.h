@@ -22,10 +22,6 @@ struct Polygon {
 
     /// Nonzero winding: points on the edge count as inside.
     bool Contains(Point p) const;
-    Box Bounds() const;
-    /// The polygon turned by degrees (clockwise on a y-down page) about centre.
-    Polygon Rotated(Point centre, double degrees) const;
-    Polygon Translated(double dx, double dy) const;
 };
 
 /// Polygon::Contains over n points kept elsewhere (a closed polygon, nonzero winding,

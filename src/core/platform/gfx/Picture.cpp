@@ -120,17 +120,6 @@ Picture::Picture(const uint8_t* bgra, int width, int height, int stride, Opacity
 
 Picture::~Picture() { Finish(); }
 
-Picture& Picture::operator=(Picture&& other) noexcept {
-    if (this != &other) {
-        Finish();
-        mSurface = std::move(other.mSurface);
-        mWrapped = other.mWrapped;
-        mWidth = other.mWidth;
-        mHeight = other.mHeight;
-    }
-    return *this;
-}
-
 bool Picture::Valid() const { return mSurface && cairo_surface_status(mSurface.get()) == CAIRO_STATUS_SUCCESS; }
 
 void Picture::Finish() {

@@ -25,7 +25,6 @@ public:
     Picture(const uint8_t* bgra, int width, int height, int stride, Opacity opacity);
     ~Picture();
     Picture(Picture&&) noexcept = default;
-    Picture& operator=(Picture&&) noexcept;
 
     bool Valid() const;
     bool Wrapped() const { return mWrapped; }
