@@ -68,7 +68,7 @@ gboolean DestroyClosedDialogs(gpointer) {
     // Taken out first: a destruction may run the loop and land here again.
     std::vector<wxFileDialog*> done;
     std::erase_if(gClosing, [&done](ClosingDialog& closing) {
-        if (!closing.dialog) return true;  // gone with its parent
+        if (!closing.dialog) return true;  // gone already
         if (++closing.polls < kClosingPolls && ToolkitPending(*closing.dialog)) return false;
         done.push_back(closing.dialog.get());
         return true;
@@ -91,8 +91,12 @@ void FileDialogDisposal::operator()(wxFileDialog* dialog) const {
     }
     dialog->Hide();
     // Kept apart from its parent, which may go first: the toolkit's dialogs are no child
-    // that a parent takes along.
-    if (wxWindow* parent = dialog->GetParent()) parent->RemoveChild(dialog);
+    // that a parent takes along, and a dialog deleted later must not tell a parent that is
+    // gone that it leaves.
+    if (wxWindow* parent = dialog->GetParent()) {
+        parent->RemoveChild(dialog);
+        dialog->SetParent(nullptr);
+    }
     gClosing.push_back({dialog, 0});
     if (!gClosingWatch) gClosingWatch = g_timeout_add(kClosingPollMs, &DestroyClosedDialogs, nullptr);
 }
