@@ -73,7 +73,9 @@ gboolean DestroyClosedDialogs(gpointer) {
         done.push_back(closing.dialog.get());
         return true;
     });
-    for (wxFileDialog* dialog : done) delete dialog;
+    // Destroy, not delete: this runs from the toolkit's loop at any moment, also inside a
+    // nested loop whose handlers may still hold a window; the toolkit deletes it when idle.
+    for (wxFileDialog* dialog : done) dialog->Destroy();
     if (!gClosing.empty()) return G_SOURCE_CONTINUE;
     gClosingWatch = 0;
     return G_SOURCE_REMOVE;
