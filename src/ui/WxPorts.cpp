@@ -40,12 +40,13 @@ long StyleFor(Icon icon, Buttons buttons) {
 
 /// The modal dialog the user works in: the one holding the keys, else the last opened
 /// that is still modal; null when none is open.
+// dynamic_cast, not wxDynamicCast: the toolkit's macro casts down before it checks.
 wxDialog* OpenModalDialog(wxWindow* focus) {
-    if (auto* dialog = wxDynamicCast(focus ? wxGetTopLevelParent(focus) : nullptr, wxDialog); dialog && dialog->IsModal())
+    if (auto* dialog = dynamic_cast<wxDialog*>(focus ? wxGetTopLevelParent(focus) : nullptr); dialog && dialog->IsModal())
         return dialog;
     wxDialog* last = nullptr;
     for (wxWindow* window : wxTopLevelWindows)
-        if (auto* dialog = wxDynamicCast(window, wxDialog); dialog && dialog->IsModal()) last = dialog;
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal()) last = dialog;
     return last;
 }
 
