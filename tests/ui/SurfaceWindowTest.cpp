@@ -66,7 +66,7 @@ TEST(SurfaceWindow, ShowsTheSurfaceItWasPaintedFrom) {
     auto* window = new SurfaceWindow(frame, surface);
     frame->SetClientSize(240, 160);
     frame->Show();
-    for (int i = 0; i < 50 && window->paints == 0; ++i) {
+    for (int i = 0; i < 1500 && window->paints == 0; ++i) {
         wxTheApp->Yield(true);
         wxMilliSleep(20);
     }

@@ -131,7 +131,7 @@ TEST(ViewWindow, ShowsThePageAndFallsBackToTheButtonFace) {
     auto* window = new ViewWindow(frame, *layout);
     frame->SetClientSize(800, 600);
     frame->Show();
-    for (int i = 0; i < 50 && window->paints == 0; ++i) {
+    for (int i = 0; i < 1500 && window->paints == 0; ++i) {
         wxTheApp->Yield(true);
         wxMilliSleep(20);
     }

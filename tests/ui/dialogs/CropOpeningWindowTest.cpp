@@ -151,7 +151,7 @@ CropOutcome RunCrop(AnsweringHook& hook, const std::string& png) {
         if (!crop) return std::nullopt;
         outcome.opened = true;
         wxTheApp->CallAfter([crop, png] {
-            for (int i = 0; i < 100 && !crop->IsShownOnScreen(); ++i) Settle(1);
+            for (int i = 0; i < 2000 && !crop->IsShownOnScreen(); ++i) Settle(1);
             Settle(5);
             Shot(crop, png);
             crop->EndModal(wxID_CANCEL);

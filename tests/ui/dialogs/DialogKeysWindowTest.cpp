@@ -142,7 +142,7 @@ protected:
             }
             opened = true;
             wxTheApp->CallAfter([&, d = &dialog] {
-                for (int i = 0; i < 100 && !d->IsShownOnScreen(); ++i) Settle(1);
+                for (int i = 0; i < 2000 && !d->IsShownOnScreen(); ++i) Settle(1);
                 Settle(5);
                 if (row.prepare) row.prepare(*d);
                 act(*d);

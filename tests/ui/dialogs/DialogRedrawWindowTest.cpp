@@ -248,7 +248,7 @@ TEST_F(DialogRedrawWindow, TheViewShowsWhatEachSettingsDialogChangedOnceItsOkClo
             if (dynamic_cast<wxMessageDialog*>(&dialog) || !opened.empty()) return std::nullopt;
             opened.push_back(std::string(dialog.GetTitle().utf8_str()));
             wxTheApp->CallAfter([&, d = &dialog] {
-                for (int i = 0; i < 100 && !d->IsShownOnScreen(); ++i) Settle(1);
+                for (int i = 0; i < 2000 && !d->IsShownOnScreen(); ++i) Settle(1);
                 Settle(5);
                 row.set(*d);
                 Settle(5);

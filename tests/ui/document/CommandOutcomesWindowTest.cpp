@@ -150,7 +150,7 @@ protected:
             if (dynamic_cast<wxMessageDialog*>(&dialog) || opened) return std::nullopt;
             opened = true;
             wxTheApp->CallAfter([&, d = &dialog] {
-                for (int i = 0; i < 100 && !d->IsShownOnScreen(); ++i) Settle(1);
+                for (int i = 0; i < 2000 && !d->IsShownOnScreen(); ++i) Settle(1);
                 Settle(5);
                 act(*d);
                 if (!d->IsModal()) ended = d->GetReturnCode();

@@ -126,8 +126,8 @@ private:
         // The toolkit selects the path once it has read its folder; until then it may show
         // another file of the folder selected, which OK would take.
         const bool selected = chosen.size() == 1 && fs::path(chosen[0].utf8_string()) == wanted;
-        // Ten seconds without the selection: cancel, so that the test fails instead of hanging.
-        const bool givenUp = !selected && ++mTicks > 100;
+        // A minute without the selection: cancel, so that the test fails instead of hanging.
+        const bool givenUp = !selected && ++mTicks > 600;
         if (!selected && !givenUp) {
             if (mTicks % 20 == 0) mPicker->SetPath(wxString::FromUTF8(wanted.string()));
             return;

@@ -101,8 +101,8 @@ bool Serve(const std::function<bool()>& done, double seconds) {
 }
 
 /// Lets a file dialog show as the user gets it, puts path into it and ends it with OK once
-/// the toolkit's chooser has taken the path (it reads its folder first); Cancel when it
-/// never does.
+/// the toolkit's chooser has taken the path (it reads its folder first, which takes long
+/// on a busy machine); Cancel when a minute has not been enough.
 class FileDialogAnswer : public wxEvtHandler {
 public:
     explicit FileDialogAnswer(fs::path path) : mPath(std::move(path)) {
@@ -128,7 +128,10 @@ private:
             return;
         }
         const bool taken = fs::path(std::string(mChooser->GetPath().utf8_str())) == mPath;
-        if (!taken && mTicks < 100) return;
+        if (!taken && mTicks < 600) {
+            if (mTicks % 20 == 0) mChooser->SetPath(wxString::FromUTF8(PathText(mPath)));
+            return;
+        }
         mTimer.Stop();
         wxFileDialog* chooser = std::exchange(mChooser, nullptr);
         chooser->EndModal(taken ? wxID_OK : wxID_CANCEL);

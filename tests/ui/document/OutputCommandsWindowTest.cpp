@@ -305,8 +305,8 @@ private:
         // of the folder may show selected.
         if (chosen.size() != 1 || fs::path(chosen[0].utf8_string()) != path) {
             if (++mTicks % 20 == 0) mChooser->SetPath(wxString::FromUTF8(path.string()));
-            if (mTicks <= 100) return;
-            // Ten seconds without it: cancel, so that the test fails instead of hanging.
+            if (mTicks <= 600) return;
+            // A minute without it: cancel, so that the test fails instead of hanging.
             ADD_FAILURE() << "the chooser never selected " << path;
             mTimer.Stop();
             mChooser->EndModal(wxID_CANCEL);

@@ -158,10 +158,10 @@ private:
             static int shots = 0;
             test::Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
                        "uisaveddocument/typed-" + std::to_string(++shots) + ".png");
-        } else if (mTicks == 12 || mTicks == 22 || mTicks == 32) {
+        } else if (mTicks > 10 && mTicks % 10 == 2 && mTicks <= 300) {
             // The first Return may only close the name's completion list.
             wxUIActionSimulator().Char(WXK_RETURN);
-        } else if (mTicks > 80) {
+        } else if (mTicks > 300) {
             stuck = true;
             End(wxID_CANCEL);
         }

@@ -298,10 +298,13 @@ private:
         ++mTicks;
         if (mTicks == 3) {
             vx::test::Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()), "uitemplatecommands/4-chooser-over-the-layout.png");
+        }
+        if (mTicks % 50 == 3 && mTicks <= 300) {
+            // Again after a while: on a busy machine the first may come before the focus.
             mChooser->Raise();
             mChooser->SetFocus();
             wxUIActionSimulator().Char(WXK_ESCAPE);
-        } else if (mTicks > 40) {
+        } else if (mTicks > 300) {
             escapeFailed = true;
             mChooser->EndModal(wxID_CANCEL);
         }

@@ -421,7 +421,7 @@ TEST_F(SingleInstance, APrintRequestOpensTheLayoutAndPrintsItThroughTheFileQueue
     ASSERT_GT(pages, 0);
 
     // The path is relative: the running program resolves it from the sender's folder.
-    EXPECT_EQ(WaitServing(Spawn({"-p", "x.kqf"}, layouts), 30), 0);
+    EXPECT_EQ(WaitServing(Spawn({"-p", "x.kqf"}, layouts)), 0);
     const auto opened = [&] {
         const vx::CLayoutSetting* open = ActiveLayout();
         return open && fs::path(open->Texts().documentPath) == layouts / "x.kqf";
@@ -480,7 +480,7 @@ TEST_F(SingleInstance, AStartDuringTheFirstsExitBecomesFirstOnceTheFirstIsGone) 
         ASSERT_TRUE(PumpUntil([&] { return SocketInode(run.Socket()) != 0; }, 30)) << "the first never served";
         // A handed-over start proves the first is serving; its working file stands for
         // the bitmaps and print bands a run keeps in its folder.
-        ASSERT_EQ(WaitServing(run.Start({}, run.base), 30), 0);
+        ASSERT_EQ(WaitServing(run.Start({}, run.base)), 0);
         if (c.startedUp) {
             // Its own command line runs last, after start-up and the requests before it.
             ASSERT_TRUE(PumpUntil(

@@ -82,7 +82,7 @@ private:
             if (mTick) Click(mDialog.CheckBox());
             break;
         default:
-            if (mTick && !mDialog.CheckBox()->GetValue() && mStep < 30) return;
+            if (mTick && !mDialog.CheckBox()->GetValue() && mStep < 300) return;
             mTimer.Stop();
             Click(mDialog.FindWindow(wxID_OK));
         }

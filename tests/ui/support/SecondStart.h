@@ -25,11 +25,11 @@ void SilenceStartupWarnings(const std::vector<std::string>& environment);
 
 /// Lets the running program serve until pid ended or seconds passed (it is killed then).
 /// Its exit status, -1 when it did not end in time or did not start.
-int WaitServing(pid_t pid, double seconds = 20);
+int WaitServing(pid_t pid, double seconds = 120);
 
 /// SpawnProgram and WaitServing in one. The running program runs what was handed over at
 /// an idle moment outside a yield, after this returns.
 int RunSecondStart(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   const std::filesystem::path& folder, double seconds = 30);
+                   const std::filesystem::path& folder, double seconds = 120);
 
 }  // namespace vx::test
