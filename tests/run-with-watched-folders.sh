@@ -96,8 +96,10 @@ touch -a -d '2001-01-01 00:00:00' "${watched_paths[@]}"
 read_before=$(stat -c '%X %n' "${watched_paths[@]}")
 
 status=0
+# No session bus runs in here: the toolkit keeps its settings in memory instead of
+# warning at every change it cannot commit.
 env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_RUNTIME_DIR \
-  -u VELLICOREX_USER_DIR -u VELLICOREX_TEMP_DIR HOME="$home" TMPDIR="$tmp" "$@" || status=$?
+  -u VELLICOREX_USER_DIR -u VELLICOREX_TEMP_DIR HOME="$home" TMPDIR="$tmp" GSETTINGS_BACKEND=memory "$@" || status=$?
 
 # The reading times first: listing reads the folders.
 read_after=$(stat -c '%X %n' "${watched_paths[@]}" 2>/dev/null)
