@@ -43,7 +43,7 @@
 #include "ui/shell/LayoutPane.h"
 #include "ui/support/RealInput.h"
 #include "ui/support/SecondStart.h"
-#include "ui/support/RunningProgramTest.h"
+#include "ui/support/ManagedProgramTest.h"
 #include "ui/view/CImageInfoWnd.h"
 #include "ui/view/FrameToolWindows.h"
 #include "view/EditCommands.h"
@@ -80,10 +80,10 @@ void PointAt(wxWindow* window) {
 
 /// The program started again as a user left it: the image information window on, two
 /// templates of the user category "Kunden", a picture file to load.
-class UserInput : public RunningProgramTest {
+class UserInput : public ManagedProgramTest {
 protected:
     static void SetUpTestSuite() {
-        manager = WindowManager::FromEnvironment();
+        StartWindowManager();
         dialogs = new WxSettingsDialogs;
         ProgramRun::Setup setup;
         setup.dialogs = dialogs;
@@ -110,15 +110,8 @@ protected:
     }
     static void TearDownTestSuite() {
         EndRun();
-        manager.reset();
+        EndWindowManager();
     }
-    void SetUp() override {
-        const bool managed = WindowManager::Wanted().empty() || (manager && manager->Running());
-        ASSERT_TRUE(managed) << WindowManager::Wanted() << " did not start";
-        RunningProgramTest::SetUp();
-    }
-
-    static std::string Under() { return WindowManager::Wanted().empty() ? "bare" : WindowManager::Wanted(); }
     static fs::path Templates() { return run->Root() / "user" / "Templates"; }
     static std::vector<std::string> TemplateFiles() {
         std::vector<std::string> names;
@@ -152,8 +145,6 @@ protected:
         hook->answer = nullptr;
         EXPECT_TRUE(ran) << "the organiser did not open";
     }
-
-    static inline std::unique_ptr<WindowManager> manager;
 };
 
 /// Clicks the item of the "MyTemplate" root with text (child -1: the root itself).

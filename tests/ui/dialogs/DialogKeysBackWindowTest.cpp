@@ -29,7 +29,7 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/LayoutPane.h"
 #include "ui/support/RealInput.h"
-#include "ui/support/RunningProgramTest.h"
+#include "ui/support/ManagedProgramTest.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CGPApp);
 
@@ -55,22 +55,15 @@ bool ListOpen(wxWindow* control) {
     return shown;
 }
 
-class DialogKeysBack : public RunningProgramTest {
+class DialogKeysBack : public ManagedProgramTest {
 protected:
     static void SetUpTestSuite() {
-        manager = WindowManager::FromEnvironment().release();
+        StartWindowManager();
         StartRunWithDialogs(wxSize(1100, 900));
     }
     static void TearDownTestSuite() {
         EndRun();
-        delete manager;
-        manager = nullptr;
-    }
-    void SetUp() override {
-        if (!WindowManager::Wanted().empty()) {
-            ASSERT_TRUE(manager && manager->Running()) << WindowManager::Wanted() << " did not start";
-        }
-        RunningProgramTest::SetUp();
+        EndWindowManager();
     }
 
     /// Two pictures in the automatic layout New opened.
@@ -123,7 +116,6 @@ protected:
         return opened;
     }
 
-    static inline WindowManager* manager = nullptr;
     std::vector<std::string> questions;
     std::function<void()> answer;
 };

@@ -39,7 +39,7 @@
 #include "ui/document/GPDocument.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/support/RealInput.h"
-#include "ui/support/RunningProgramTest.h"
+#include "ui/support/ManagedProgramTest.h"
 #include "view/LayoutViewCore.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CGPApp);
@@ -157,7 +157,7 @@ const std::vector<DialogRow>& SettingsDialogs() {
     return rows;
 }
 
-class RealKeysWindow : public RunningProgramTest {
+class RealKeysWindow : public ManagedProgramTest {
 protected:
     static void SetUpTestSuite() {
         // The toolkit's assertions fail the test instead of asking on the screen.
@@ -165,20 +165,16 @@ protected:
                               const wxString& msg) {
             ADD_FAILURE() << Utf8(file) << ":" << line << " " << Utf8(cond) << " " << Utf8(msg);
         });
-        manager = WindowManager::FromEnvironment().release();
+        StartWindowManager();
         StartRunWithDialogs(wxSize(1100, 900));
     }
     static void TearDownTestSuite() {
         EndRun();
-        delete manager;
-        manager = nullptr;
+        EndWindowManager();
     }
 
     void SetUp() override {
-        if (!WindowManager::Wanted().empty()) {
-            ASSERT_TRUE(manager && manager->Running()) << WindowManager::Wanted() << " did not start";
-        }
-        RunningProgramTest::SetUp();
+        ManagedProgramTest::SetUp();
         if (HasFatalFailure() || Images() > 0) return;
         // A free layout of two pages with two pictures on its first.
         MakeFreeLayoutWithTwoPictures(1);
@@ -238,7 +234,6 @@ protected:
         return ended;
     }
 
-    static inline WindowManager* manager = nullptr;
     std::vector<std::string> nested;
 };
 

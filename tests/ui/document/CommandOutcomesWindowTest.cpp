@@ -22,7 +22,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
-#include "ui/support/RunningProgramTest.h"
+#include "ui/support/ManagedProgramTest.h"
 #include "app/AppCore.h"
 #include "core/imaging/JpegFixtures.h"
 #include "document/LayoutDocument.h"
@@ -74,10 +74,10 @@ std::vector<uint8_t> Jpeg(int width, int height, uint8_t red) {
     return EncodeJpeg(j);
 }
 
-class CommandOutcomes : public RunningProgramTest {
+class CommandOutcomes : public ManagedProgramTest {
 protected:
     static void SetUpTestSuite() {
-        manager = WindowManager::FromEnvironment();
+        StartWindowManager();
         dialogs = new WxSettingsDialogs;
         ProgramRun::Setup setup;
         setup.prepare = [](const fs::path& root) {
@@ -95,14 +95,8 @@ protected:
         EndRun();
         delete server;
         server = nullptr;
-        manager.reset();
+        EndWindowManager();
     }
-    void SetUp() override {
-        const bool managed = WindowManager::Wanted().empty() || (manager && manager->Running());
-        ASSERT_TRUE(managed) << WindowManager::Wanted() << " did not start";
-        RunningProgramTest::SetUp();
-    }
-    static std::string Under() { return WindowManager::Wanted().empty() ? "bare" : WindowManager::Wanted(); }
 
     /// An automatic layout of count pictures, none selected, no stamp, the page fitted.
     void Pictures(int count) {
@@ -183,7 +177,6 @@ protected:
 
     static inline ScopedEnv* server = nullptr;
     static inline fs::path output;
-    static inline std::unique_ptr<WindowManager> manager;
 };
 
 /// A user choosing one picture in the toolkit's image file dialog: the full path typed
