@@ -43,6 +43,10 @@ endfunction()
 
 # Every test process runs through it, in folders of its own (tests/run-in-own-folders.sh).
 set(VX_TEST_LAUNCHER bash ${PROJECT_SOURCE_DIR}/tests/run-in-own-folders.sh)
+# A test program runs through this as well: a run of no test fails, a skipped test ends it
+# with VX_TEST_SKIP_CODE, which its entry reports as skipped (tests/run-gtest.sh).
+set(VX_GTEST_RUNNER bash ${PROJECT_SOURCE_DIR}/tests/run-gtest.sh)
+set(VX_TEST_SKIP_CODE 77)
 
 # vx_test_suite(<name> <folder below tests/> LIBS <targets>... [LABELS <labels>...] [UI]
 #               [FONT_LEAKS] [SOURCES <files>...])
@@ -66,7 +70,7 @@ function(vx_test_suite name folder)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
     add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/ui/run-window-suite.sh $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES LABELS "ui;${ARG_LABELS}" TIMEOUT 300
-                         ENVIRONMENT "VX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                         ENVIRONMENT "VX_SOURCE_DIR=${PROJECT_SOURCE_DIR}" SKIP_RETURN_CODE ${VX_TEST_SKIP_CODE})
     if(VX_SANITIZE)
       # No leak check here: GTK, GLib's type system, fontconfig, pango and the X
       # libraries keep caches until the process ends, and a suppression naming them
@@ -86,7 +90,7 @@ function(vx_test_suite name folder)
   else()
     target_link_libraries(${name} PRIVATE vx_test_main)
     # The listing of the tests as well as each test's run.
-    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${VX_TEST_LAUNCHER})
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${VX_TEST_LAUNCHER} ${VX_GTEST_RUNNER})
     # One variable per suite: gtest_discover_tests cannot pass a list. Suites without
     # VX_SOURCE_DIR find the source folder through the build folder's cache.
     set(env "VX_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
@@ -95,6 +99,6 @@ function(vx_test_suite name folder)
       set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:fast_unwind_on_malloc=0")
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "core;${ARG_LABELS}" TIMEOUT 300
-                         ENVIRONMENT "${env}")
+                         ENVIRONMENT "${env}" SKIP_RETURN_CODE ${VX_TEST_SKIP_CODE})
   endif()
 endfunction()

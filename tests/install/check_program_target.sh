@@ -5,10 +5,7 @@
 # printers, profiles and shipped templates. Reads the Ninja build's graph; builds nothing.
 set -euo pipefail
 build=$1
-if [ ! -f "$build/build.ninja" ]; then
-  echo "skipped: the build folder is not a Ninja build"
-  exit 77
-fi
+[ -f "$build/build.ninja" ] || { echo "FAILED: $build is not a Ninja build" >&2; exit 1; }
 made=$(ninja -C "$build" -t targets all | sed -n 's|^\(share/vellicorex/[^:]*\): .*|\1|p' | sort -u)
 [ -n "$made" ] || { echo "FAILED: the build makes nothing below share/vellicorex" >&2; exit 1; }
 brought=$(ninja -C "$build" -t graph vellicorex | sed -n 's|.*label="\(share/vellicorex/[^"]*\)".*|\1|p' | sort -u)

@@ -33,6 +33,7 @@
 #include "ui/dialogs/CSelectTemplateDlg.h"
 #include "ui/shell/CSplashWnd.h"
 #include "ui/shell/CStartupWarningDlg.h"
+#include "ui/support/ChildTest.h"
 #include "ui/support/ProgramRun.h"
 #include "ui/support/SecondStart.h"
 
@@ -154,10 +155,8 @@ void RunOneStart() {
     for (const std::string& text : hook.shown) report << "message " << text << "\n";
 }
 
-TEST(StartChild, RunsOneStart) {
-    if (Env("VX_START_REPORT").empty()) GTEST_SKIP() << "started by the suite's own tests";
-    RunOneStart();
-}
+[[maybe_unused]] const bool kChildTest =
+    RegisterChildTest("VX_START_REPORT", "StartChild", "RunsOneStart", __FILE__, __LINE__, RunOneStart);
 
 // ---- the suite, in the parent process ----
 

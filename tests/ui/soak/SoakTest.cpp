@@ -29,6 +29,7 @@
 #include "support/TestFolders.h"
 #include "support/printing/FileQueueOutput.h"
 #include "ui/CGPApp.h"
+#include "ui/support/ChildTest.h"
 
 extern char** environ;
 
@@ -248,11 +249,9 @@ void AssertionFault(const wxString& file, int line, const wxString& function, co
 
 // The program in the child process of one seed: its own start-up with the layout on its
 // command line, the main loop until File > Exit, its own end.
-TEST(SoakChild, Plays) {
-    const std::string seed = Env("VX_SOAK_CHILD");
-    if (seed.empty()) GTEST_SKIP() << "the soak's child process runs this";
+void PlaySeed() {
     PlayOptions options;
-    options.seed = unsigned(std::stoul(seed));
+    options.seed = unsigned(std::stoul(Env("VX_SOAK_CHILD")));
     options.steps = std::stoi(Env("VX_SOAK_STEPS", "200"));
     options.root = Env("VX_SOAK_ROOT");
     options.layout = options.root / kLayoutName;
@@ -275,5 +274,8 @@ TEST(SoakChild, Plays) {
     }
     wxEntryCleanup();
 }
+
+[[maybe_unused]] const bool kChildTest =
+    RegisterChildTest("VX_SOAK_CHILD", "SoakChild", "Plays", __FILE__, __LINE__, PlaySeed);
 
 }  // namespace vx::test::soak
