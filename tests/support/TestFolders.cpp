@@ -1,7 +1,11 @@
 #include "support/TestFolders.h"
 
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <fstream>
 #include <sstream>
@@ -91,6 +95,42 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
+}
+
+namespace {
+// The calling thread's capabilities, through the kernel's own interface (no libcap).
+struct Capabilities {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    void Read() {
+        if (syscall(SYS_capget, &header, data) != 0)
+            throw std::system_error(errno, std::generic_category(), "capget");
+    }
+    void Write() {
+        if (syscall(SYS_capset, &header, data) != 0)
+            throw std::system_error(errno, std::generic_category(), "capset");
+    }
+};
+constexpr unsigned kPastPermissions = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+}  // namespace
+
+UserPermissions::UserPermissions() {
+    Capabilities caps;
+    caps.Read();
+    mEffective = caps.data[0].effective;
+    caps.data[0].effective &= ~kPastPermissions;
+    caps.Write();
+}
+
+UserPermissions::~UserPermissions() {
+    try {
+        Capabilities caps;
+        caps.Read();
+        caps.data[0].effective = mEffective;
+        caps.Write();
+    } catch (const std::exception&) {
+        // The permitted set still holds them; only this thread's checks stay strict.
+    }
 }
 
 }  // namespace vx::test

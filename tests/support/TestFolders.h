@@ -38,6 +38,20 @@ private:
     std::filesystem::path mPath;
 };
 
+/// For the object's lifetime the calling thread meets file permissions as every user
+/// does: a root process sets aside the capabilities that read and write past them
+/// (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH) and takes them back at the end. Throws when
+/// the thread's capabilities cannot be changed.
+class UserPermissions {
+public:
+    UserPermissions();
+    ~UserPermissions();
+    UserPermissions(const UserPermissions&) = delete;
+    UserPermissions& operator=(const UserPermissions&) = delete;
+private:
+    unsigned mEffective = 0;
+};
+
 /// Sets (or with nullopt unsets) an environment variable for the object's lifetime.
 class ScopedEnv {
 public:

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "document/PreferencesFile.h"
 #include "host/ApplicationState.h"
 #include "model/CLayoutSetting.h"
@@ -283,12 +281,15 @@ TEST_F(PreferencesFileOnDisk, AFailedSaveKeepsTheOldFile) {
 }
 
 TEST_F(PreferencesFileOnDisk, AReadOnlyFolderKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     const std::string old = "User\r\n\tgridShow:true\r\n";
     test::WriteFileBytes(file, old);
     fs::permissions(root.Path(), fs::perms::owner_read | fs::perms::owner_exec);
     Prefs d;
-    EXPECT_FALSE(SavePreferences(file, d.p));
+    {
+        // Root, as the test runs in CI, would write into the folder regardless.
+        test::UserPermissions asAUser;
+        EXPECT_FALSE(SavePreferences(file, d.p));
+    }
     fs::permissions(root.Path(), fs::perms::owner_all);
     EXPECT_EQ(test::ReadFileBytes(file), old);
     EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_SAVE_FAILED});
