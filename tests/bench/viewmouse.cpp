@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "RatioReporter.h"
+#include "core/view/LineItemRegion.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
 #include "model/CLineObj.h"

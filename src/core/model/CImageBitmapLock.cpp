@@ -1,7 +1,6 @@
 #include "model/CImageBitmapLock.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "imaging/DibBuffer.h"
 
@@ -20,21 +19,6 @@ CImageBitmapLock::CImageBitmapLock(const CImageObj* item, int access) {
 }
 
 CImageBitmapLock::~CImageBitmapLock() { Release(); }
-
-CImageBitmapLock::CImageBitmapLock(CImageBitmapLock&& other) noexcept
-    : mBuffer(std::exchange(other.mBuffer, nullptr)),
-      mView(std::exchange(other.mView, nullptr)),
-      mBytes(std::exchange(other.mBytes, 0)) {}
-
-CImageBitmapLock& CImageBitmapLock::operator=(CImageBitmapLock&& other) noexcept {
-    if (this != &other) {
-        Release();
-        mBuffer = std::exchange(other.mBuffer, nullptr);
-        mView = std::exchange(other.mView, nullptr);
-        mBytes = std::exchange(other.mBytes, 0);
-    }
-    return *this;
-}
 
 std::span<uint8_t> CImageBitmapLock::Pixels() const {
     DibBuffer* dib = Bitmap();

@@ -20,8 +20,6 @@ public:
     explicit CImageBitmapLock(const CImageObj& item, int access = TempBuffer::kMapReadWrite)
         : CImageBitmapLock(&item, access) {}
     ~CImageBitmapLock();
-    CImageBitmapLock(CImageBitmapLock&& other) noexcept;
-    CImageBitmapLock& operator=(CImageBitmapLock&& other) noexcept;
     CImageBitmapLock(const CImageBitmapLock&) = delete;
     CImageBitmapLock& operator=(const CImageBitmapLock&) = delete;
 

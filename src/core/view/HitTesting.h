@@ -31,8 +31,5 @@ inline bool IsHandleHit(int code) { return code >= kHitTopLeft && code <= kHitLe
 int HitTestLineItem(const ViewMapping& mapping, const CLineObj& line, PixelPoint client);
 /// A free text's hit code at a client point: 8 inside its rotated frame, else -1.
 int HitTestTextItem(const ViewMapping& mapping, const CTextObj& text, PixelPoint client);
-/// The region a free line is hit in, in client pixels: its body of half its thickness
-/// each side, pulled back at a headed end, and its heads, as the drawer draws them.
-gfx::geom::Region GetLineItemRegion(const ViewMapping& mapping, const CLineObj& line);
 
 }  // namespace vx

@@ -279,11 +279,6 @@ void LayoutViewCore::OnMouseMove(PixelPoint client) {
     mWindow.InvalidateRulerBands({0, 0, size.x, kRulerBand}, {0, 0, kRulerBand, size.y});
 }
 
-LayoutRect LayoutViewCore::GetVisibleOrigin() const {
-    if (!mLayout) return {};
-    return VisiblePaperRect(CurrentViewport(), mLayout->GetPaper(), Zoom());
-}
-
 int LayoutViewCore::GetCurrentPage() const { return mView.GetCurrentPage(); }
 
 void LayoutViewCore::SetCurrentPage(int index) {

@@ -105,8 +105,6 @@ public:
     ScrollSizes Sizes() const { return mSizes; }
     PixelPoint ScrollPosition() const { return mScroll; }
     ZoomRatio Zoom() const;
-    /// The part of the paper in view, in layout units from the page's top-left.
-    LayoutRect GetVisibleOrigin() const;
 
     // LayoutView
     int GetCurrentPage() const override;

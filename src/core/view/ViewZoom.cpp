@@ -36,12 +36,6 @@ int32_t ToPixels(int64_t units, int32_t ppi, ZoomRatio z) {
     return int32_t(std::clamp<__int128>(v, INT32_MIN, INT32_MAX));
 }
 
-int32_t ToUnits(int64_t pixels, int32_t ppi, ZoomRatio z) {
-    if (ppi <= 0) return 0;
-    const __int128 v = __int128(pixels) * kUnitsPerInch * z.denominator / (__int128(ppi) * z.numerator);
-    return int32_t(std::clamp<__int128>(v, INT32_MIN, INT32_MAX));
-}
-
 int32_t Offset(int32_t client, int32_t page, bool rulers) {
     const int64_t spare = int64_t(client) - page - (rulers ? kRulerBand : 0);
     const int32_t offset = spare > 20 ? int32_t(spare / 2) : 10;
@@ -163,19 +157,6 @@ PixelRect ClientToDoc(const Viewport& v, PixelRect r) {
     return {r.left + v.scroll.x, r.top + v.scroll.y, r.right + v.scroll.x, r.bottom + v.scroll.y};
 }
 PixelPoint ClientToDoc(const Viewport& v, PixelPoint p) { return {p.x + v.scroll.x, p.y + v.scroll.y}; }
-
-LayoutRect VisiblePaperRect(const Viewport& v, LayoutPoint paper, ZoomRatio zoom) {
-    zoom = Usable(zoom);
-    const ViewPageRect page = PageRectAt(v, paper, zoom);
-    const int64_t left = int64_t(v.scroll.x) - page.offset.x, top = int64_t(v.scroll.y) - page.offset.y;
-    LayoutRect r{ToUnits(left, v.pixelsPerInch.x, zoom), ToUnits(top, v.pixelsPerInch.y, zoom),
-                 ToUnits(left + v.client.x, v.pixelsPerInch.x, zoom), ToUnits(top + v.client.y, v.pixelsPerInch.y, zoom)};
-    r.left = std::clamp(r.left, 0, std::max(paper.x, 0));
-    r.right = std::clamp(r.right, 0, std::max(paper.x, 0));
-    r.top = std::clamp(r.top, 0, std::max(paper.y, 0));
-    r.bottom = std::clamp(r.bottom, 0, std::max(paper.y, 0));
-    return r;
-}
 
 namespace {
 

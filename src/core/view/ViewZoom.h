@@ -86,10 +86,6 @@ PixelPoint CentreKeptScroll(PixelPoint scroll, PixelPoint client, ZoomRatio prev
 PixelRect ClientToDoc(const Viewport& viewport, PixelRect client);
 PixelPoint ClientToDoc(const Viewport& viewport, PixelPoint client);
 
-/// The part of the paper the client area shows, in layout units from the page's
-/// top-left: (client rectangle - page offset) / (zoom x pixels per unit), cut to the paper.
-LayoutRect VisiblePaperRect(const Viewport& viewport, LayoutPoint paper, ZoomRatio zoom);
-
 /// Wheel turns that arrive in parts (smooth scrolling) add up to whole pixels or steps.
 class WheelAccumulator {
 public:

@@ -286,11 +286,10 @@ TEST_F(ImageBitmapLock, KeepsTheBitmapMappedAndAliveWhileHeld) {
         }
         EXPECT_EQ(item.GetWorkingBuffer(), lock.Bitmap()) << "the outer lock still holds it";
 
-        CImageBitmapLock moved(std::move(lock));
         // The item takes another bitmap; the held one must stay readable.
         ASSERT_TRUE(item.SetWorkingBitmap(Numbered(1, 1)));
         EXPECT_EQ(item.GetWorkingBuffer(), nullptr);
-        EXPECT_EQ(moved.Pixels()[4 * 5], 12);
+        EXPECT_EQ(lock.Pixels()[4 * 5], 12);
     }
     EXPECT_EQ(item.GetWorkingBuffer(), nullptr);
     EXPECT_EQ(item.GetWorkingTempBuffer()->RefCount(), 1);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "LineItemRegion.h"
 #include "MouseFixture.h"
 #include "model/PageGeometry.h"
 #include "view/HitTesting.h"

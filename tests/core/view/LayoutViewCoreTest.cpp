@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ViewCoreFixture.h"
+#include "VisiblePaper.h"
 #include "model/NewItemPlacement.h"
 #include "model/PageChange.h"
 #include "model/PageGeometry.h"
@@ -131,7 +132,7 @@ TEST_F(ViewCoreTest, NewFreeTextCentresInTheVisiblePartOfTheShownPage) {
     CTextObj* text = t.Add<CTextObj>(300, 200);
     PlaceNewObject(*text);
     EXPECT_EQ(text->GetPosition(), (LayoutPoint{450, 1400}));
-    EXPECT_EQ(core.GetVisibleOrigin(), (LayoutRect{0, 0, 1200, 1000}));
+    EXPECT_EQ(VisiblePaperOf(core), (LayoutRect{0, 0, 1200, 1000}));
 }
 
 TEST_F(ViewCoreTest, PageCommandsFollowTheUpdateRules) {

@@ -285,7 +285,7 @@ TEST(FreeTextDrawing, TurnedTextStaysInItsBoxAndLinesStandSideBySide) {
             for (int x = 22; x < 551; ++x)
                 if (Ink(s, x, y)) {
                     ++ink;
-                    outside += !grown.Contains({x + 0.5, y + 0.5});
+                    outside += !gfx::geom::PolygonContains(grown.points.data(), grown.points.size(), {x + 0.5, y + 0.5});
                     minX = std::min(minX, double(x));
                     maxX = std::max(maxX, double(x));
                 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "VisiblePaper.h"
 #include "view/ViewZoom.h"
 
 namespace vx {

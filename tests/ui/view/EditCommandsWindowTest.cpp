@@ -16,6 +16,7 @@
 #include "ui/support/GalleryFixture.h"
 #include "core/model/LayoutFixture.h"
 #include "core/view/ViewFixture.h"
+#include "core/view/VisiblePaper.h"
 #include "document/DocumentCommands.h"
 #include "host/ApplicationState.h"
 #include "host/HostService.h"
@@ -191,7 +192,7 @@ TEST_F(EditCommandsWindow, SelectCopyPasteUndoAndDuplicateByKeys) {
     ASSERT_EQ(Count(), 11);
     // The copies lie around the centre of the visible part of the page.
     SavePng(view, "layout-view-edit-paste.png");
-    const LayoutRect visible = view->Core().GetVisibleOrigin();
+    const LayoutRect visible = VisiblePaperOf(view->Core());
     LayoutRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     int pasted = 0;
     for (const CLayoutObj* p = t.layout.GetFirstItem(); p; p = p->NextItem()) {

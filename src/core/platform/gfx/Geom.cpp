@@ -17,8 +17,6 @@ bool OnSegment(Point a, Point b, Point p) {
 
 }  // namespace
 
-bool Polygon::Contains(Point p) const { return PolygonContains(points.data(), points.size(), p); }
-
 bool PolygonContains(const Point* points, size_t n, Point p) {
     if (n < 3) return false;
     int winding = 0;
@@ -33,10 +31,6 @@ bool PolygonContains(const Point* points, size_t n, Point p) {
         }
     }
     return winding != 0;
-}
-
-bool Region::Contains(Point p) const {
-    return std::any_of(mPolygons.begin(), mPolygons.end(), [p](const Polygon& poly) { return poly.Contains(p); });
 }
 
 Polygon ArrowHeadPolygon(Point tip, double direction, double halfBase, double length, bool filled,

@@ -19,28 +19,12 @@ struct Box {
 /// A closed polygon (the last point joins the first).
 struct Polygon {
     std::vector<Point> points;
-
-    /// Nonzero winding: points on the edge count as inside.
-    bool Contains(Point p) const;
 };
 
-/// Polygon::Contains over n points kept elsewhere (a closed polygon, nonzero winding,
-/// points on the edge inside), for callers that build outlines without allocating.
+/// Whether the closed polygon of n points holds p by the nonzero winding rule, points on
+/// the edge inside; the points are kept by the caller, so that outlines are tested
+/// without allocating.
 bool PolygonContains(const Point* points, size_t n, Point p);
-
-/// The union of polygons, each filled by the nonzero rule.
-class Region {
-public:
-    Region() = default;
-    explicit Region(Polygon polygon) { Add(std::move(polygon)); }
-    void Add(Polygon polygon) { mPolygons.push_back(std::move(polygon)); }
-    bool Contains(Point p) const;
-    bool Empty() const { return mPolygons.empty(); }
-    const std::vector<Polygon>& Polygons() const { return mPolygons; }
-
-private:
-    std::vector<Polygon> mPolygons;
-};
 
 /// The triangle of an arrow head whose tip lies at tip and which points along direction
 /// (radians, y down): its length and half base are in pen widths, as the heads of a pen

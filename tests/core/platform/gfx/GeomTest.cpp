@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "Region.h"
 #include "platform/gfx/Geom.h"
 
 namespace vx::gfx::geom {
