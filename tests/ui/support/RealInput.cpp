@@ -419,6 +419,16 @@ wxRect WindowRect(unsigned long window) {
     return {x, y, a.width, a.height};
 }
 
+wxPoint FrameOrigin(unsigned long window) {
+    const wxRect client = WindowRect(window);
+    Display* d = Input();
+    if (!d || client.IsEmpty()) return client.GetPosition();
+    // Left, right, top, bottom.
+    const std::vector<unsigned long> extents = Property(d, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (extents.size() != 4) return client.GetPosition();
+    return {client.x - int(extents[0]), client.y - int(extents[2])};
+}
+
 void RequestClose(wxWindow* topLevel) {
     Display* d = Input();
     const Window target = XWindowOf(topLevel);

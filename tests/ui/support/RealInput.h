@@ -84,6 +84,9 @@ std::string WindowTitle(unsigned long window);
 long WindowProcess(unsigned long window);
 /// Where a top-level X window of the screen lies, in screen pixels.
 wxRect WindowRect(unsigned long window);
+/// The top left corner of a top-level X window with the frame its window manager puts
+/// around it (the corner a program places it by); the window's own without a manager.
+wxPoint FrameOrigin(unsigned long window);
 /// Asks for the window's close as the title bar's close box does: through the window
 /// manager when one runs, else as one would send it (WM_DELETE_WINDOW).
 void RequestClose(wxWindow* topLevel);
