@@ -14,6 +14,7 @@
 #include <wx/textctrl.h>
 
 #include "ui/support/GalleryFixture.h"
+#include "ui/support/ViewWindowShell.h"
 #include "core/model/LayoutFixture.h"
 #include "core/view/ViewFixture.h"
 #include "document/DocumentCommands.h"
@@ -42,20 +43,12 @@ namespace vx {
 namespace {
 
 /// The shell and tool windows of the frame; records the preview refreshes.
-struct EditFrameServices : Shell, NoToolWindows {
-    CGPViewWindow* view = nullptr;
+struct EditFrameServices : test::ViewWindowShell {
     int previewUpdates = 0;
     bool creating = false;
 
-    LayoutView* FindLayoutView(const CLayoutSetting&) override { return view ? &view->Core() : nullptr; }
-    LayoutView* GetLayoutView() override { return view ? &view->Core() : nullptr; }
-    PrintSettingsPane* GetActivePrintSettingsPane() override { return nullptr; }
     bool IsViewCreating() override { return creating; }
     void SetViewCreating(bool on) override { creating = on; }
-    void RefreshToolBar(int) override {}
-    void SetQuickPrintStatus(int) override {}
-    void SetLayoutTitle(const std::string&) override {}
-    void PrintNow() override {}
     void UpdateImage() override { ++previewUpdates; }
     int infoShown = 0;
     void ShowImageInfo(const CLayoutObj&, int group) override { infoShown += group == 1; }

@@ -15,6 +15,7 @@
 #include <wx/timer.h>
 
 #include "ui/support/GalleryFixture.h"
+#include "ui/support/ViewWindowShell.h"
 #include "core/model/LayoutFixture.h"
 #include "core/view/ViewFixture.h"
 #include "host/ApplicationState.h"
@@ -40,19 +41,9 @@ namespace {
 
 /// The shell, tool windows and status bar of the frame: the status text "ready" puts
 /// the view's page into the bar, as the main frame does.
-struct FrameServices : Shell, NoToolWindows, StatusPort {
-    CGPViewWindow* view = nullptr;
+struct FrameServices : test::ViewWindowShell, StatusPort {
     CGPDialogBar* bar = nullptr;
     CLayoutSetting* layout = nullptr;
-
-    LayoutView* FindLayoutView(const CLayoutSetting&) override { return view ? &view->Core() : nullptr; }
-    LayoutView* GetLayoutView() override { return view ? &view->Core() : nullptr; }
-    PrintSettingsPane* GetActivePrintSettingsPane() override { return nullptr; }
-    bool IsViewCreating() override { return false; }
-    void RefreshToolBar(int) override {}
-    void SetQuickPrintStatus(int) override {}
-    void SetLayoutTitle(const std::string&) override {}
-    void PrintNow() override {}
 
     void SetZoom(int32_t n, int32_t d) override {
         if (bar) bar->SetZoom(n, d);

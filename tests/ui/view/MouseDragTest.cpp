@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 
 #include "ui/support/GalleryFixture.h"
+#include "ui/support/ViewWindowShell.h"
 #include "core/model/LayoutFixture.h"
 #include "core/view/MouseFixture.h"
 #include "core/view/ViewFixture.h"
@@ -30,16 +31,7 @@
 namespace vx {
 namespace {
 
-struct DragServices : Shell, NoToolWindows, StatusPort {
-    CGPViewWindow* view = nullptr;
-    LayoutView* FindLayoutView(const CLayoutSetting&) override { return view ? &view->Core() : nullptr; }
-    LayoutView* GetLayoutView() override { return view ? &view->Core() : nullptr; }
-    PrintSettingsPane* GetActivePrintSettingsPane() override { return nullptr; }
-    bool IsViewCreating() override { return false; }
-    void RefreshToolBar(int) override {}
-    void SetQuickPrintStatus(int) override {}
-    void SetLayoutTitle(const std::string&) override {}
-    void PrintNow() override {}
+struct DragServices : test::ViewWindowShell, StatusPort {
     void UpdateStatusText(int, const Args&) override {}
 };
 
