@@ -217,8 +217,8 @@ void FileChooserUser::GiveUp() {
                                                        : "select " + PathText(mAnswer.path);
             break;
     }
-    ADD_FAILURE() << "the file dialog \"" << title << "\" did not " << waited << " within " << kLimit.count()
-                  << " s";
+    ADD_FAILURE() << "the file dialog" << (title.empty() ? "" : " \"" + title + "\"") << " did not " << waited
+                  << " within " << kLimit.count() << " s";
     mGaveUp = true;
     mTimer.Stop();
     std::exchange(mDialog, nullptr)->EndModal(wxID_CANCEL);
