@@ -14,7 +14,6 @@
 #include <wx/textctrl.h>
 
 #include "ui/support/GalleryFixture.h"
-#include "ui/support/ViewWindowShell.h"
 #include "core/model/LayoutFixture.h"
 #include "core/view/ViewFixture.h"
 #include "document/DocumentCommands.h"
@@ -30,6 +29,7 @@
 #include "model/ObjectList.h"
 #include "model/UndoStore.h"
 #include "platform/system/Folders.h"
+#include "support/OneViewShell.h"
 #include "support/RecordingApplicationState.h"
 #include "support/RecordingPorts.h"
 #include "support/TestFolders.h"
@@ -43,12 +43,9 @@ namespace vx {
 namespace {
 
 /// The shell and tool windows of the frame; records the preview refreshes.
-struct EditFrameServices : test::ViewWindowShell {
+struct EditFrameServices : test::OneViewShell, NoToolWindows {
     int previewUpdates = 0;
-    bool creating = false;
 
-    bool IsViewCreating() override { return creating; }
-    void SetViewCreating(bool on) override { creating = on; }
     void UpdateImage() override { ++previewUpdates; }
     int infoShown = 0;
     void ShowImageInfo(const CLayoutObj&, int group) override { infoShown += group == 1; }
@@ -100,7 +97,7 @@ protected:
             if (IsForwardedCommand(id)) e.Enable(ForwardedCommandState(id, app.active != nullptr).enabled);
         });
         frame->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { ++contextMenus; });
-        services.view = view;
+        services.view = &view->Core();
         frame->Show();
         frame->Raise();
         Pump(300);

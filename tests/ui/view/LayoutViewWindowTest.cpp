@@ -15,7 +15,6 @@
 #include <wx/timer.h>
 
 #include "ui/support/GalleryFixture.h"
-#include "ui/support/ViewWindowShell.h"
 #include "core/model/LayoutFixture.h"
 #include "core/view/ViewFixture.h"
 #include "host/ApplicationState.h"
@@ -25,6 +24,7 @@
 #include "model/PageGeometry.h"
 #include "model/UndoStore.h"
 #include "platform/gfx/Colour.h"
+#include "support/OneViewShell.h"
 #include "support/RecordingApplicationState.h"
 #include "support/RecordingPorts.h"
 #include "ui/SurfacePainter.h"
@@ -41,7 +41,7 @@ namespace {
 
 /// The shell, tool windows and status bar of the frame: the status text "ready" puts
 /// the view's page into the bar, as the main frame does.
-struct FrameServices : test::ViewWindowShell, StatusPort {
+struct FrameServices : test::OneViewShell, NoToolWindows, StatusPort {
     CGPDialogBar* bar = nullptr;
     CLayoutSetting* layout = nullptr;
 
@@ -51,7 +51,7 @@ struct FrameServices : test::ViewWindowShell, StatusPort {
 
     void UpdateStatusText(int code, const Args&) override {
         if (code == kStatusReady && bar && view && layout)
-            bar->SetPages(view->Core().GetCurrentPage(), GetPageCount(*layout));
+            bar->SetPages(view->GetCurrentPage(), GetPageCount(*layout));
     }
 };
 
@@ -106,7 +106,7 @@ protected:
             e.Enable(state.enabled);
         });
 
-        services.view = view;
+        services.view = &view->Core();
         services.bar = bar;
         services.layout = &t.layout;
         frame->Show();

@@ -9,7 +9,6 @@
 #include <wx/sizer.h>
 
 #include "ui/support/GalleryFixture.h"
-#include "ui/support/ViewWindowShell.h"
 #include "core/model/LayoutFixture.h"
 #include "core/view/MouseFixture.h"
 #include "core/view/ViewFixture.h"
@@ -21,6 +20,7 @@
 #include "model/Relayout.h"
 #include "model/UndoStore.h"
 #include "platform/system/Folders.h"
+#include "support/OneViewShell.h"
 #include "support/RecordingApplicationState.h"
 #include "support/RecordingPorts.h"
 #include "ui/SurfacePainter.h"
@@ -31,7 +31,7 @@
 namespace vx {
 namespace {
 
-struct DragServices : test::ViewWindowShell, StatusPort {
+struct DragServices : test::OneViewShell, NoToolWindows, StatusPort {
     void UpdateStatusText(int, const Args&) override {}
 };
 
@@ -64,7 +64,7 @@ protected:
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(view, 1, wxEXPAND);
         frame->SetSizer(sizer);
-        services.view = view;
+        services.view = &view->Core();
         frame->Show();
         frame->Raise();
         Pump(300);
