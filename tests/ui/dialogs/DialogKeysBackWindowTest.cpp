@@ -5,11 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <gtk/gtk.h>
-
 #include <wx/app.h>
 #include <wx/choice.h>
-#include <wx/combo.h>
 #include <wx/listctrl.h>
 #include <wx/msgdlg.h>
 
@@ -29,6 +26,7 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/LayoutPane.h"
 #include "ui/support/RealInput.h"
+#include "ui/support/LayoutOnScreen.h"
 #include "ui/support/ManagedProgramTest.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CGPApp);
@@ -44,16 +42,6 @@ namespace {
 std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 CMainFrame* Frame() { return CMainFrame::Get(); }
-
-/// Whether a drop-down's list is open.
-bool ListOpen(wxWindow* control) {
-    if (auto* combo = dynamic_cast<wxComboCtrl*>(control)) return combo->IsPopupShown();
-    auto* widget = static_cast<GtkWidget*>(control->GetHandle());
-    if (!widget || !GTK_IS_COMBO_BOX(widget)) return false;
-    gboolean shown = FALSE;
-    g_object_get(widget, "popup-shown", &shown, nullptr);
-    return shown;
-}
 
 class DialogKeysBack : public ManagedProgramTest {
 protected:
@@ -73,17 +61,8 @@ protected:
     }
 
     /// Where the middle of an item shows on the screen.
-    wxPoint OnScreen(const CLayoutObj& item) const {
-        LayoutPane* pane = Frame()->LayoutWindow()->RightPane();
-        const ViewPageRect page = pane->GetPageRect();
-        double zoom = 1.0;
-        if (const ViewStateBlock* vs = layout->GetViewState(); vs && vs->zoomNumerator > 0)
-            zoom = double(vs->zoomNumerator) / vs->zoomDenominator;
-        const PixelPoint scroll = pane->Core().ScrollPosition();
-        const LayoutRect r = item.GetRect();
-        const wxPoint client(int(page.offset.x + (r.left + r.right) / 2.0 * pane->View().GetXPerUnit() * zoom) - scroll.x,
-                             int(page.offset.y + (r.top + r.bottom) / 2.0 * pane->View().GetYPerUnit() * zoom) - scroll.y);
-        return pane->ClientToScreen(client);
+    static wxPoint OnScreen(const CLayoutObj& item) {
+        return ItemCentreOnScreen(*Frame()->LayoutWindow()->RightPane(), item);
     }
 
     /// Runs act inside the modal loop of the first dialog that open() opens, once the

@@ -13,6 +13,7 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include "ui/support/LayoutOnScreen.h"
 #include "ui/support/RunningProgramTest.h"
 #include "app/AppCore.h"
 #include "core/imaging/JpegFixtures.h"
@@ -124,14 +125,7 @@ protected:
 
     /// Where a point of page 1 (in 1/360 inch) shows in a shot of the main window.
     wxPoint OnScreen(double x, double y) const {
-        const vx::ViewPageRect page = pane->GetPageRect();
-        double zoom = 1.0;
-        if (const vx::ViewStateBlock* vs = layout->GetViewState(); vs && vs->zoomNumerator > 0)
-            zoom = double(vs->zoomNumerator) / vs->zoomDenominator;
-        const vx::PixelPoint scroll = pane->Core().ScrollPosition();
-        const wxPoint client(int(page.offset.x + x * pane->View().GetXPerUnit() * zoom) - scroll.x,
-                             int(page.offset.y + y * pane->View().GetYPerUnit() * zoom) - scroll.y);
-        return pane->ClientToScreen(client) - Frame()->GetScreenRect().GetPosition();
+        return vx::test::PageToScreen(*pane, x, y) - Frame()->GetScreenRect().GetPosition();
     }
     wxPoint Centre(const vx::CLayoutObj& item) const {
         const vx::LayoutRect r = item.GetRect();

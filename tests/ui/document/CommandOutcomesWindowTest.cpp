@@ -17,11 +17,11 @@
 #include <wx/docview.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "ui/support/FileChooserUser.h"
+#include "ui/support/LayoutOnScreen.h"
 #include "ui/support/ManagedProgramTest.h"
 #include "app/AppCore.h"
 #include "core/imaging/JpegFixtures.h"
@@ -31,7 +31,6 @@
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
 #include "model/Relayout.h"
-#include "model/ViewStateBlock.h"
 #include "platform/system/FourCC.h"
 #include "platform/system/Paths.h"
 #include "platform/system/StringTable.h"
@@ -163,17 +162,7 @@ protected:
     }
 
     /// Where the centre of an item of page 1 shows on the screen.
-    wxPoint ScreenCentre(const CLayoutObj& item) const {
-        const LayoutRect r = item.GetRect();
-        const ViewPageRect page = Pane()->GetPageRect();
-        double zoom = 1.0;
-        if (const ViewStateBlock* vs = layout->GetViewState(); vs && vs->zoomNumerator > 0)
-            zoom = double(vs->zoomNumerator) / vs->zoomDenominator;
-        const PixelPoint scroll = Pane()->Core().ScrollPosition();
-        const wxPoint client(int(page.offset.x + (r.left + r.right) / 2.0 * Pane()->View().GetXPerUnit() * zoom) - scroll.x,
-                             int(page.offset.y + (r.top + r.bottom) / 2.0 * Pane()->View().GetYPerUnit() * zoom) - scroll.y);
-        return Pane()->ClientToScreen(client);
-    }
+    static wxPoint ScreenCentre(const CLayoutObj& item) { return ItemCentreOnScreen(*Pane(), item); }
 
     static inline ScopedEnv* server = nullptr;
     static inline fs::path output;
@@ -182,63 +171,25 @@ protected:
 /// A user choosing one picture in the toolkit's image file dialog: the full path typed
 /// through the X server (the "/" opens the dialog's location field), then Return, which
 /// the first time may only take the field's completion. The run's hook shows the dialog.
-class TypedImageChoice : public wxEvtHandler, private wxModalDialogHook {
+class TypedImageChoice {
 public:
     int shown = 0;
-    bool stuck = false;
 
-    TypedImageChoice(AnsweringHook& hook, fs::path path) : mHook(hook), mPath(std::move(path)) {
-        mTimer.SetOwner(this);
-        Bind(wxEVT_TIMER, &TypedImageChoice::Tick, this);
-        Register();
-        mHook.answer = [this](wxDialog& dialog) -> std::optional<int> {
+    TypedImageChoice(AnsweringHook& hook, const fs::path& path) : mHook(hook) {
+        mHook.answer = [this, path](wxDialog& dialog) -> std::optional<int> {
+            if (mUser.Answering(&dialog)) return wxID_NONE;  // the toolkit's second pass
             auto* chooser = dynamic_cast<wxFileDialog*>(&dialog);
             if (!chooser) return std::nullopt;
-            if (chooser == mChooser) return wxID_NONE;  // the toolkit's second pass
-            mChooser = chooser;
             ++shown;
-            mTicks = 0;
-            mTimer.Start(100);
-            return wxID_NONE;  // shown, modal, as the user gets it
+            return mUser.Answer(*chooser, ChooserAnswer::Type(PathText(path), {}, false));
         };
     }
-    ~TypedImageChoice() override {
-        mTimer.Stop();
-        Unregister();
-        mHook.answer = nullptr;
-    }
+    ~TypedImageChoice() { mHook.answer = nullptr; }
+    bool Stuck() const { return mUser.GaveUp(); }
 
 private:
-    // Only to hear of the dialog's end: the run's hook answers.
-    int Enter(wxDialog*) override { return wxID_NONE; }
-    void Exit(wxDialog* dialog) override {
-        if (dialog != mChooser) return;
-        mTimer.Stop();
-        mChooser = nullptr;
-    }
-    void Tick(wxTimerEvent&) {
-        if (!mChooser || !mChooser->IsShownOnScreen()) return;
-        ++mTicks;
-        if (mTicks == 5) {
-            // Without a window manager the keys go to the window under the pointer.
-            const wxRect r = mChooser->GetScreenRect();
-            MovePointer(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
-            TypeText(PathText(mPath));
-        } else if (mTicks > 5 && mTicks % 10 == 0 && mTicks <= 300) {
-            PressKey(WXK_RETURN);
-        } else if (mTicks > 300) {
-            // Thirty Returns did not close it: the test fails instead of hanging.
-            stuck = true;
-            mTimer.Stop();
-            std::exchange(mChooser, nullptr)->EndModal(wxID_CANCEL);
-        }
-    }
-
     AnsweringHook& mHook;
-    fs::path mPath;
-    wxTimer mTimer;
-    wxFileDialog* mChooser = nullptr;
-    int mTicks = 0;
+    FileChooserUser mUser;
 };
 
 /// The command of the item a menu of the main window's menu bar highlighted last, as the
@@ -461,7 +412,7 @@ TEST_F(CommandOutcomes, APictureReplacedInABlackInkLayoutShowsGrey) {
         ASSERT_TRUE(WaitUntil([&] { return user.shown == 1 && static_cast<CImageObj*>(first)->GetFilePath() == red; },
                               std::chrono::seconds(60)))
             << "the typed file replaced the picture";
-        EXPECT_FALSE(user.stuck);
+        EXPECT_FALSE(user.Stuck());
     }
     EXPECT_EQ(static_cast<CImageObj*>(first)->GetColorSpace(), FourCC("RGB ")) << "printed in its colours";
     Settle(20);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/combo.h>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -450,6 +451,15 @@ void RequestClose(wxWindow* topLevel) {
         XSendEvent(d, target, False, NoEventMask, &e);
     }
     Deliver();
+}
+
+bool ListOpen(wxWindow* control) {
+    if (auto* combo = dynamic_cast<wxComboCtrl*>(control)) return combo->IsPopupShown();
+    auto* widget = static_cast<GtkWidget*>(control->GetHandle());
+    if (!widget || !GTK_IS_COMBO_BOX(widget)) return false;
+    gboolean shown = FALSE;
+    g_object_get(widget, "popup-shown", &shown, nullptr);
+    return shown;
 }
 
 bool TakesKeys(wxWindow* control) {

@@ -90,6 +90,9 @@ wxPoint FrameOrigin(unsigned long window);
 /// Asks for the window's close as the title bar's close box does: through the window
 /// manager when one runs, else as one would send it (WM_DELETE_WINDOW).
 void RequestClose(wxWindow* topLevel);
+/// Whether a drop-down's list is open: a combo control's popup, or the toolkit's combo
+/// box's menu.
+bool ListOpen(wxWindow* control);
 /// Whether the keys that reach control's top-level window go to control: the toolkit's
 /// focus inside that window, whichever window of the screen is active.
 bool TakesKeys(wxWindow* control);
