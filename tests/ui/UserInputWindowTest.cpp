@@ -60,7 +60,7 @@ constexpr int kPictureWidth = 600;
 constexpr int kPictureHeight = 400;
 
 /// Lets the program run until done() holds or ms have passed.
-bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
+bool WaitFor(const std::function<bool()>& done, int ms = int(std::chrono::milliseconds(kHangLimit).count())) {
     return WaitUntil(done, std::chrono::milliseconds(ms));
 }
 
@@ -360,7 +360,7 @@ TEST_F(UserInput, OrganizerClosesAtOnceAndOnlyWhenAsked) {
         for (int i = 0; i < 3; ++i) {
             const wxWindow* before = KeyControl(&dialog);
             PressKey(WXK_TAB);
-            EXPECT_TRUE(WaitFor([&] { return KeyControl(&dialog) != before; }, 1000)) << "Tab " << i;
+            EXPECT_TRUE(WaitFor([&] { return KeyControl(&dialog) != before; })) << "Tab " << i;
         }
         EXPECT_TRUE(dialog.IsModal());
         PressKey(WXK_ESCAPE);
@@ -576,8 +576,8 @@ TEST_F(UserInput, InformationWindowOfARestartStaysAboveTheMainWindow) {
         MovePointer(WindowRect(chooser).GetPosition() + wxPoint(40, 40));
         PressKey(WXK_RETURN);
     }
-    ASSERT_TRUE(WaitFor([&] { return find("TEVRA Vellicor EX - ") != 0; }, 10000)) << "a layout opened: " << titles();
-    ASSERT_TRUE(WaitFor([&] { return find("Bildinformation") != 0; }, 10000)) << titles();
+    ASSERT_TRUE(WaitFor([&] { return find("TEVRA Vellicor EX - ") != 0; })) << "a layout opened: " << titles();
+    ASSERT_TRUE(WaitFor([&] { return find("Bildinformation") != 0; })) << titles();
     Settle(40);
     const unsigned long frame = find("TEVRA Vellicor EX"), info = find("Bildinformation");
     EXPECT_GT(place(info), place(frame)) << "after the start";

@@ -40,6 +40,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/document/GPDocument.h"
 #include "ui/shell/GPView.h"
+#include "view/PrintJob.h"
 
 // Last: Xlib defines names such as Status as macros.
 #include <X11/Xatom.h>
@@ -77,6 +78,7 @@ pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& folder,
     return vx::test::SpawnProgram(VX_PROGRAM, arguments, folder, environment);
 }
 
+using vx::test::HandedOverRequestsRan;
 using vx::test::WaitServing;
 
 vx::CLayoutSetting* ActiveLayout() {
@@ -277,7 +279,7 @@ TEST_F(SingleInstance, LaterStartsHandOverTheirImagesAndExit0) {
 
     // A bare start only raises the running window.
     EXPECT_EQ(WaitServing(Spawn({}, program->Root())), 0);
-    PumpUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(PumpUntil(HandedOverRequestsRan, 120)) << "the bare start's request never ran";
     EXPECT_EQ(ImageItems(), before);
     EXPECT_EQ(hook->shown.size(), asked);
 
@@ -293,9 +295,9 @@ TEST_F(SingleInstance, LaterStartsHandOverTheirImagesAndExit0) {
         expected += 2;
         EXPECT_TRUE(PumpUntil([&] { return ImageItems() == expected; })) << form.front() << ": " << ImageItems();
     }
+    EXPECT_TRUE(PumpUntil(HandedOverRequestsRan, 120));
     ASSERT_GT(hook->shown.size(), asked);
     EXPECT_EQ(hook->shown.back().rfind("Vellicor EX wurde von einem anderen Programm aufgerufen.", 0), 0u);
-    PumpUntil([] { return false; }, 0.5);
     Shot(App().MainFrame(), "instance/handed-over-images.png");
 }
 
@@ -332,7 +334,8 @@ TEST_F(SingleInstance, AnFMImportNamesTheFilesItDidNotTakeOnce) {
               0);
     EXPECT_TRUE(PumpUntil([&] { return ImageItems() == before + 3 && hook->shown.size() >= asked + 2; }))
         << ImageItems() << " images, " << hook->shown.size() - asked << " messages";
-    PumpUntil([] { return false; }, 0.5);  // no second message comes
+    // Its messages are shown while it runs: once it ran, no further one comes.
+    EXPECT_TRUE(PumpUntil(HandedOverRequestsRan, 120));
     const std::vector<std::string> messages(hook->shown.begin() + std::ptrdiff_t(asked), hook->shown.end());
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].rfind("Vellicor EX wurde von einem anderen Programm aufgerufen.", 0), 0u);
@@ -373,8 +376,9 @@ TEST_F(SingleInstance, AfterAKilledFirstTheNextStartIsFirst) {
     int status = 0;
     EXPECT_EQ(waitpid(next, &status, WNOHANG), 0) << "the next start ended instead of running";
     EXPECT_TRUE(served) << "the next start does not serve the socket";
-    // Ending it like a session's end, once its start-up ran: its folder goes, then its lock.
-    PumpUntil([] { return false; }, 4);
+    // Ending it like a session's end, once its start-up ran (its main window shows): its
+    // folder goes, then its lock.
+    EXPECT_TRUE(PumpUntil([&] { return MainWindowTitle(next).has_value(); }, 120)) << "no main window";
     kill(next, SIGTERM);
     EXPECT_EQ(WaitServing(next), 0);
     EXPECT_FALSE(fs::exists(OwnTempFolderIn(base / "temp")));
@@ -407,7 +411,8 @@ TEST_F(SingleInstance, ATemporaryPlaceOfTheUsersOwnIsLeftAsItWas) {
     std::erase_if(during, [&](const auto& e) { return fs::path(e.first).begin()->string() == own.filename().string(); });
     EXPECT_EQ(during, before);
 
-    PumpUntil([] { return false; }, 4);  // its start-up runs to the end
+    // Its start-up runs to the end: its main window shows.
+    EXPECT_TRUE(PumpUntil([&] { return MainWindowTitle(run).has_value(); }, 120)) << "no main window";
     kill(run, SIGTERM);
     EXPECT_EQ(WaitServing(run), 0);
     EXPECT_FALSE(fs::exists(own));
@@ -436,7 +441,8 @@ TEST_F(SingleInstance, APrintRequestOpensTheLayoutAndPrintsItThroughTheFileQueue
     EXPECT_TRUE(printed) << pdfs.size() << " PDF(s) in " << Output() << ", "
                          << (pdfs.empty() ? 0 : PdfPages(pdfs[0])) << " page(s) of " << pages;
     EXPECT_TRUE(opened());
-    PumpUntil([] { return false; }, 0.5);
+    // Once the request ran and no print runs, no further print can come.
+    EXPECT_TRUE(PumpUntil([] { return HandedOverRequestsRan() && !vx::PrintJob::AnyRunning(); }, 120));
     EXPECT_EQ(PdfsIn(Output()).size(), 1u) << "one print, not one per request";
     Shot(App().MainFrame(), "instance/printed-request.png");
 }
