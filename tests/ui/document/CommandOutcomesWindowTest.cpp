@@ -293,6 +293,16 @@ int GreyLevel(wxPoint point) {
     return int(sum / std::max(1, 3 * shot.GetWidth() * shot.GetHeight()));
 }
 
+/// Waits until a PDF lies complete in folder, alone: a print ended there. The PDFs there.
+std::vector<fs::path> OnePrintIn(const fs::path& folder) {
+    std::vector<fs::path> pdfs;
+    WaitUntil([&] {
+        pdfs = PdfsIn(folder);
+        return pdfs.size() == 1 && !fs::exists(pdfs[0].string() + ".part");
+    });
+    return pdfs;
+}
+
 TEST_F(CommandOutcomes, SelectAllAndDeleteLeaveNoPieceOfTheHandlesOnThePage) {
     Pictures(6);
     ClickOn(Pane(), wxPoint(4, 4));  // the desk: the view takes the keys, nothing chosen
@@ -386,11 +396,7 @@ TEST_F(CommandOutcomes, AStampWhoseFileWentAwayIsSwitchedOffAndThePagesStillPrin
     // A stamp switched off is not printed, so its missing file stops no print.
     for (const fs::path& pdf : PdfsIn(output)) fs::remove(pdf);
     MenuCommand(kCmdPrint);
-    std::vector<fs::path> pdfs;
-    for (int i = 0; i < 400 && !(pdfs.size() == 1 && !fs::exists(pdfs[0].string() + ".part")); ++i) {
-        Settle(1);
-        pdfs = PdfsIn(output);
-    }
+    const std::vector<fs::path> pdfs = OnePrintIn(output);
     EXPECT_EQ(pdfs.size(), 1u);
     EXPECT_EQ(ShownSince(mark), std::vector<std::string>{});
 }
@@ -422,11 +428,7 @@ TEST_F(CommandOutcomes, PrintNowIsGreyWhileAPrintRunsAndItsShortcutStartsNoSecon
     wxTheApp->CallAfter(during);
     MenuCommand(kCmdPrint);
     returned = true;
-    std::vector<fs::path> pdfs;
-    for (int i = 0; i < 400 && !(pdfs.size() == 1 && !fs::exists(pdfs[0].string() + ".part")); ++i) {
-        Settle(1);
-        pdfs = PdfsIn(output);
-    }
+    OnePrintIn(output);
     Settle(20);
     ASSERT_TRUE(seenRunning) << "the job let no events through";
     EXPECT_EQ(greyWhileRunning, std::optional<bool>(true)) << "Jetzt drucken while a print runs";
