@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -172,7 +173,8 @@ TEST_F(PrintStatusWindowTest, ShowsProgressDisablesItsOwnerAndCancelStopsTheJob)
                 sim.MouseClick();
                 clicked = true;
                 vx::CPrintStatusDlg* status = view.RunningPrintJob()->Status();
-                for (int i = 0; i < 200 && !cancelSeen; ++i) {
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (!cancelSeen && std::chrono::steady_clock::now() < giveUp) {
                     cancelSeen = status->IsCancelled();
                     wxMilliSleep(10);
                 }

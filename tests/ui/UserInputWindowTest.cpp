@@ -61,7 +61,7 @@ constexpr int kPictureWidth = 600;
 constexpr int kPictureHeight = 400;
 
 /// Lets the program run until done() holds or ms have passed.
-bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
+bool WaitFor(const std::function<bool()>& done, int ms = int(std::chrono::milliseconds(kHangLimit).count())) {
     return WaitUntil(done, std::chrono::milliseconds(ms));
 }
 
@@ -361,7 +361,7 @@ TEST_F(UserInput, OrganizerClosesAtOnceAndOnlyWhenAsked) {
         for (int i = 0; i < 3; ++i) {
             const wxWindow* before = KeyControl(&dialog);
             PressKey(WXK_TAB);
-            EXPECT_TRUE(WaitFor([&] { return KeyControl(&dialog) != before; }, 1000)) << "Tab " << i;
+            EXPECT_TRUE(WaitFor([&] { return KeyControl(&dialog) != before; })) << "Tab " << i;
         }
         EXPECT_TRUE(dialog.IsModal());
         PressKey(WXK_ESCAPE);
@@ -566,7 +566,7 @@ public:
             MovePointer(WindowRect(chooser).GetPosition() + wxPoint(40, 40));
             PressKey(WXK_RETURN);
         }
-        return WaitFor([&] { return Find("TEVRA Vellicor EX - ") != 0; }, 10000);
+        return WaitFor([&] { return Find("TEVRA Vellicor EX - ") != 0; });
     }
     /// Its top-level window whose title starts with prefix, not one of the program running
     /// in this process; 0 when none.
@@ -610,7 +610,7 @@ TEST_F(UserInput, InformationWindowOfARestartStaysAboveTheMainWindow) {
         return int(std::find(order.begin(), order.end(), window) - order.begin());
     };
     ASSERT_TRUE(restart.Started()) << "a layout opened: " << Titles();
-    ASSERT_TRUE(WaitFor([&] { return restart.Find("Bildinformation") != 0; }, 10000)) << Titles();
+    ASSERT_TRUE(WaitFor([&] { return restart.Find("Bildinformation") != 0; })) << Titles();
     Settle(40);
     const unsigned long frame = restart.Find("TEVRA Vellicor EX"), info = restart.Find("Bildinformation");
     EXPECT_GT(place(info), place(frame)) << "after the start";
@@ -641,10 +641,10 @@ TEST_F(UserInput, ToolWindowsOfARestartOpenWhereTheyWereAndKeepTheirPlaces) {
     ASSERT_TRUE(restart.Started()) << Titles();
     for (const Tool& t : tools) {
         SCOPED_TRACE(t.title);
-        ASSERT_TRUE(WaitFor([&] { return restart.Find(t.title) != 0; }, 10000)) << Titles();
+        ASSERT_TRUE(WaitFor([&] { return restart.Find(t.title) != 0; })) << Titles();
         // Placed once the window manager has framed it.
         const auto at = [&] { return XY(FrameOrigin(restart.Find(t.title))); };
-        WaitFor([&] { return at() == XY(t.place); }, 5000);
+        WaitFor([&] { return at() == XY(t.place); });
         EXPECT_EQ(at(), XY(t.place));
     }
     Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/restart-tool-windows.png");

@@ -181,7 +181,7 @@ TEST_F(DialogKeysBack, TheLabelsDialogTakesKeysRightAfterTheStart) {
             EXPECT_TRUE(WaitUntil([&] { return !ListOpen(dialog.Combinations()); }, std::chrono::seconds(30)));
             ASSERT_TRUE(d.IsModal()) << "Escape in the open list ended the dialog";
             PressKey(WXK_ESCAPE);
-            ended = WaitUntil([&] { return !d.IsModal(); }, std::chrono::seconds(5)) && d.GetReturnCode() == wxID_CANCEL;
+            ended = WaitUntil([&] { return !d.IsModal(); }) && d.GetReturnCode() == wxID_CANCEL;
         });
     EXPECT_TRUE(opened) << "the menu's keys opened no labels dialog";
     EXPECT_TRUE(ended) << "Escape does not cancel";
@@ -223,14 +223,13 @@ TEST_F(DialogKeysBack, AfterTheQuestionEscapeCancelsThePrintPresets) {
         ASSERT_TRUE(WaitUntil([&] { return ListOpen(paper); }, std::chrono::seconds(30))) << "Alt+Down";
         PressKey(before + 1 < int(paper->GetCount()) ? WXK_DOWN : WXK_UP);
         PressKey(WXK_RETURN);
-        ASSERT_TRUE(WaitUntil([&] { return answered; }, std::chrono::seconds(10))) << "no question came";
-        Settle(10);
-        chosen = layout->GetPaperSize() != paperBefore;
+        ASSERT_TRUE(WaitUntil([&] { return answered; })) << "no question came";
+        chosen = WaitUntil([&] { return layout->GetPaperSize() != paperBefore; });
         ASSERT_TRUE(d.IsModal()) << "the dialog ended with the question";
         EXPECT_TRUE(WaitUntil([&] { return TakesKeys(paper) && KeysReach(&d); }, std::chrono::seconds(30)))
             << "the keys are not back on the paper list";
         PressKey(WXK_ESCAPE);
-        cancelled = WaitUntil([&] { return !d.IsModal(); }, std::chrono::seconds(5)) &&
+        cancelled = WaitUntil([&] { return !d.IsModal(); }) &&
                     d.GetReturnCode() == wxID_CANCEL;
     });
     answer = nullptr;

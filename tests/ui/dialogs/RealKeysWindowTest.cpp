@@ -251,7 +251,7 @@ TEST_F(RealKeysWindow, TheLabelsCombinationListTakesEnterAndEscapeItself) {
         PressKey(WXK_RETURN);
         ASSERT_TRUE(d.IsModal()) << "Enter on the grey entry closed the dialog";
         EXPECT_FALSE(ListOpen(list));
-        WaitUntil([&] { return list->GetSelection() == 2; }, std::chrono::seconds(2));
+        WaitUntil([&] { return list->GetSelection() == 2; });
         EXPECT_EQ(list->GetSelection(), 2) << "the grey entry is not taken";
 
         // The list takes the next click once its put-back has been told to the dialog.

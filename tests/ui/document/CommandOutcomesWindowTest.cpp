@@ -59,19 +59,26 @@ namespace {
 
 CMainFrame* Frame() { return CMainFrame::Get(); }
 
+/// The red, green and blue of the pictures' files at x, y: a gradient beside a red of their own.
+void JpegPixel(int width, int height, uint8_t red, int x, int y, uint8_t* c) {
+    c[0] = red;
+    c[1] = uint8_t(60 + y * 120 / height);
+    c[2] = uint8_t(90 + x * 120 / width);
+}
+
 std::vector<uint8_t> Jpeg(int width, int height, uint8_t red) {
     JpegFixture j;
     j.width = width;
     j.height = height;
     j.densityUnit = 1;
     j.xDensity = j.yDensity = 150;
-    j.pixel = [=](int x, int y, uint8_t* c) {
-        c[0] = red;
-        c[1] = uint8_t(60 + y * 120 / height);
-        c[2] = uint8_t(90 + x * 120 / width);
-    };
+    j.pixel = [=](int x, int y, uint8_t* c) { JpegPixel(width, height, red, x, y, c); };
     return EncodeJpeg(j);
 }
+
+/// The grey a black-ink layout shows for a colour of its file: the luminance, with the
+/// screen's weights.
+int Luminance(const uint8_t* c) { return int(0.30 * c[0] + 0.59 * c[1] + 0.11 * c[2] + 0.5); }
 
 class CommandOutcomes : public ManagedProgramTest {
 protected:
@@ -228,6 +235,25 @@ int Colourfulness(wxPoint point) {
     return most;
 }
 
+/// The mean of the red, green and blue of the square of 9 x 9 around point.
+int GreyLevel(wxPoint point) {
+    const wxImage shot = ScreenShot(wxRect(point - wxPoint(4, 4), wxSize(9, 9)));
+    long sum = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x) sum += shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y);
+    return int(sum / std::max(1, 3 * shot.GetWidth() * shot.GetHeight()));
+}
+
+/// Waits until a PDF lies complete in folder, alone: a print ended there. The PDFs there.
+std::vector<fs::path> OnePrintIn(const fs::path& folder) {
+    std::vector<fs::path> pdfs;
+    WaitUntil([&] {
+        pdfs = PdfsIn(folder);
+        return pdfs.size() == 1 && !fs::exists(pdfs[0].string() + ".part");
+    });
+    return pdfs;
+}
+
 TEST_F(CommandOutcomes, SelectAllAndDeleteLeaveNoPieceOfTheHandlesOnThePage) {
     Pictures(6);
     ClickOn(Pane(), wxPoint(4, 4));  // the desk: the view takes the keys, nothing chosen
@@ -321,11 +347,7 @@ TEST_F(CommandOutcomes, AStampWhoseFileWentAwayIsSwitchedOffAndThePagesStillPrin
     // A stamp switched off is not printed, so its missing file stops no print.
     for (const fs::path& pdf : PdfsIn(output)) fs::remove(pdf);
     MenuCommand(kCmdPrint);
-    std::vector<fs::path> pdfs;
-    for (int i = 0; i < 400 && !(pdfs.size() == 1 && !fs::exists(pdfs[0].string() + ".part")); ++i) {
-        Settle(1);
-        pdfs = PdfsIn(output);
-    }
+    const std::vector<fs::path> pdfs = OnePrintIn(output);
     EXPECT_EQ(pdfs.size(), 1u);
     EXPECT_EQ(ShownSince(mark), std::vector<std::string>{});
 }
@@ -357,11 +379,7 @@ TEST_F(CommandOutcomes, PrintNowIsGreyWhileAPrintRunsAndItsShortcutStartsNoSecon
     wxTheApp->CallAfter(during);
     MenuCommand(kCmdPrint);
     returned = true;
-    std::vector<fs::path> pdfs;
-    for (int i = 0; i < 400 && !(pdfs.size() == 1 && !fs::exists(pdfs[0].string() + ".part")); ++i) {
-        Settle(1);
-        pdfs = PdfsIn(output);
-    }
+    OnePrintIn(output);
     Settle(20);
     ASSERT_TRUE(seenRunning) << "the job let no events through";
     EXPECT_EQ(greyWhileRunning, std::optional<bool>(true)) << "Jetzt drucken while a print runs";
@@ -378,22 +396,37 @@ TEST_F(CommandOutcomes, PrintNowIsGreyWhileAPrintRunsAndItsShortcutStartsNoSecon
 // grey too, after a repaint and after the layout is opened again; the item keeps the
 // file's colours for printing.
 TEST_F(CommandOutcomes, APictureReplacedInABlackInkLayoutShowsGrey) {
+    // The points looked at show the pictures: in a colour layout they are colourful there.
+    layout->SetColor(2);
+    Pictures(2);
+    ASSERT_NE(layout->GetFirstItem(), nullptr);
+    ASSERT_NE(layout->GetFirstItem()->NextItem(), nullptr);
+    EXPECT_GT(Colourfulness(ScreenCentre(*layout->GetFirstItem())), 40) << "the point shows no picture";
+    EXPECT_GT(Colourfulness(ScreenCentre(*layout->GetFirstItem()->NextItem())), 40) << "the point shows no picture";
+
     layout->SetColor(1);  // "Schwarz"
     Pictures(2);
     CLayoutObj* first = layout->GetFirstItem();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(first->NextItem(), nullptr);
     const fs::path red = run->Root() / "Rot.jpg";
+    const uint8_t redColour[3] = {210, 40, 30};
     JpegFixture j;
     j.width = 1200;
     j.height = 800;
-    j.pixel = [](int, int, uint8_t* c) {
-        c[0] = 210;
-        c[1] = 40;
-        c[2] = 30;
-    };
+    j.pixel = [&](int, int, uint8_t* c) { std::copy(redColour, redColour + 3, c); };
     WriteBytes(red, EncodeJpeg(j));
-    EXPECT_LE(Colourfulness(ScreenCentre(*first)), 4) << "the added pictures show grey";
+    // Each picture's file at its middle, as the screen shows it in black ink.
+    uint8_t middle[2][3];
+    for (int i = 0; i < 2; ++i) JpegPixel(1200, 800, uint8_t(40 + 40 * i), 600, 400, middle[i]);
+    // The white paper and the desk are grey too: the level tells the picture.
+    const auto expectGrey = [this](const CLayoutObj& item, const uint8_t* file, const char* what) {
+        const wxPoint at = ScreenCentre(item);
+        EXPECT_LE(Colourfulness(at), 4) << what;
+        EXPECT_NEAR(GreyLevel(at), Luminance(file), 4) << what << ": not the file's grey";
+    };
+    expectGrey(*first, middle[0], "the added pictures show grey");
+    expectGrey(*first->NextItem(), middle[1], "the added pictures show grey");
 
     // A click chooses the picture; the Objekt menu by its key, down to "Bild ersetzen".
     ClickAt(ScreenCentre(*first));
@@ -417,10 +450,10 @@ TEST_F(CommandOutcomes, APictureReplacedInABlackInkLayoutShowsGrey) {
     EXPECT_EQ(static_cast<CImageObj*>(first)->GetColorSpace(), FourCC("RGB ")) << "printed in its colours";
     Settle(20);
     Shot(ViewRect(), "commandoutcomes/" + Under() + "/replaced-black-ink.png");
-    EXPECT_LE(Colourfulness(ScreenCentre(*first)), 4) << "the replacing picture shows grey";
-    EXPECT_LE(Colourfulness(ScreenCentre(*first->NextItem())), 4) << "the other picture stays grey";
+    expectGrey(*first, redColour, "the replacing picture shows grey");
+    expectGrey(*first->NextItem(), middle[1], "the other picture stays grey");
     Repaint(Frame());
-    EXPECT_LE(Colourfulness(ScreenCentre(*first)), 4) << "after a repaint";
+    expectGrey(*first, redColour, "after a repaint");
 
     // Saved and opened again.
     const fs::path file = run->Root() / "Schwarz.kqf";
@@ -438,7 +471,7 @@ TEST_F(CommandOutcomes, APictureReplacedInABlackInkLayoutShowsGrey) {
     Pane()->Core().ZoomToFit();
     Repaint(Frame());
     Shot(ViewRect(), "commandoutcomes/" + Under() + "/replaced-black-ink-reopened.png");
-    EXPECT_LE(Colourfulness(ScreenCentre(*first)), 4) << "after opening the layout again";
+    expectGrey(*first, redColour, "after opening the layout again");
 }
 
 }  // namespace

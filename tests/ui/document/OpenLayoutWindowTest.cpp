@@ -192,10 +192,12 @@ protected:
         Frame()->GetEventHandler()->ProcessEvent(event);
         Settle(20);
     }
-    /// A later start of the program with file on its command line.
+    /// A later start of the program with file on its command line; returns once the
+    /// running program has run what was handed over and done answers true.
     static void HandOver(const fs::path& file, const std::function<bool()>& done) {
         EXPECT_EQ(test::RunSecondStart(VX_PROGRAM, {PathText(file)}, run->Root()), 0);
-        Serve(done, 3);
+        EXPECT_TRUE(Serve([&] { return test::HandedOverRequestsRan() && done(); }, 120))
+            << "the handed-over file was not run";
         Settle(10);
     }
     /// Everything that points at a layout points at the document's.
@@ -243,7 +245,12 @@ TEST_F(OpenLayoutWindow, OpeningTheOpenLayoutAgainByEveryRouteKeepsEverythingOnO
         case Route::Dialog: MenuCommand(kCmdOpen); break;
         case Route::Drop: DropOnMainWindow(file); break;
         case Route::Recent: OpenFirstRecentFile(); break;
-        case Route::SecondStart: HandOver(file, [] { return false; }); break;
+        case Route::SecondStart: {
+            // The running program counts the layout requests that succeeded.
+            const int opened = test::HandedOverLayoutsRun();
+            HandOver(file, [&] { return test::HandedOverLayoutsRun() == opened + 1; });
+            break;
+        }
         }
         Settle(20);
         ASSERT_EQ(test::OpenDocument(), doc) << "the same document";

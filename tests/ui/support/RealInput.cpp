@@ -118,11 +118,15 @@ Window FindNamed(Display* d, Window parent, const std::string& title, int depth)
     return found;
 }
 
-/// The window manager's check window, when one manages the display.
+/// The window manager's check window, when one manages the display now: the root names
+/// it and it names itself. A manager that died leaves its name on the root, but its
+/// window went with its connection (or the number names another client's window).
 Window ManagerCheckWindow(Display* d) {
     const std::vector<unsigned long> check =
         Property(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
-    return check.size() == 1 ? check[0] : 0;
+    if (check.size() != 1) return 0;
+    const std::vector<unsigned long> self = Property(d, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+    return self.size() == 1 && self[0] == check[0] ? check[0] : 0;
 }
 
 KeySym KeySymOf(int key) {

@@ -64,15 +64,19 @@ void ClickInto(wxWindow* window, wxPoint offset = wxDefaultPosition);
 /// Presses or releases a pointer button where the pointer is.
 void PointerButton(unsigned button, bool down);
 
+/// How long a wait for an outcome goes on before the test counts the program as hung:
+/// long enough for a busy machine, as every wait ends once its outcome shows.
+inline constexpr std::chrono::seconds kHangLimit{60};
+
 /// Lets the program run until done() holds or limit passed; whether it held.
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kHangLimit);
 /// Whether the X window's title is title.
 bool HasTitle(_XDisplay* display, unsigned long window, const std::string& title);
 /// The top-level X window whose title is title (the topmost of several), 0 when none.
 unsigned long FindTopWindow(_XDisplay* display, const std::string& title);
 /// Waits, letting the program run, until a window of title is shown on the screen; its
 /// X window, or 0 when none came within limit.
-unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(10));
+unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds limit = kHangLimit);
 /// The X window of a top-level window of the program, 0 when it has none.
 unsigned long XWindowOf(wxWindow* topLevel);
 /// The top-level windows of the screen from bottom to top as it stacks them (the window
