@@ -76,7 +76,8 @@ wait_for 5 test -S "$tmp/bus" || skip "dbus-daemon did not start"
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$tmp/bus"
 
 mkdir -p "$tmp/printer"
-ippeveprinter -M TEVRA -m "Proof 44" -r off -k -f application/pdf -d "$tmp/printer" \
+# A colour printer (a colour speed), as a proof printer is: it takes either colour mode.
+ippeveprinter -M TEVRA -m "Proof 44" -s 10,10 -r off -k -f application/pdf -d "$tmp/printer" \
   -p "$printer_port" "TEVRA Proof 44" >"$tmp/printer.log" 2>&1 &
 pids+=($!)
 wait_listening "${pids[-1]}" "$printer_port" || { cat "$tmp/printer.log"; skip "ippeveprinter did not start"; }
