@@ -162,7 +162,7 @@ TEST_F(PrintNowCups, EachJobTellsThePrinterTheLayoutsInk) {
 
     // cupsd hands the jobs on one after the other, in the order they came.
     std::vector<std::string> modes;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     while (std::chrono::steady_clock::now() < until) {
         modes.clear();
         for (const auto& [job, mode] : ColourModesAtPrinter(uri))

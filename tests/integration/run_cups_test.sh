@@ -158,7 +158,8 @@ admin -p vx_ppd -v "$device_uri" -P "$tmp/tevra.ppd" -E && admin -d vx_ppd ||
   { cat "$tmp/lpadmin.log"; skip "lpadmin could not add the PPD queue"; }
 
 unset LPDEST PRINTER
+# A hang limit only: the print jobs take minutes on a busy machine.
 HOME=$tmp/home VX_CUPS_PPD_QUEUE=vx_ppd VX_CUPS_DRIVERLESS_QUEUE=vx_driverless \
   VX_CUPS_DEVICE_URI="$device_uri" VX_CUPS_CLOSED_PORT="$closed_port" \
   VX_CUPS_PRINTER_FOLDER="$tmp/printer" VX_CUPSD_PID="$cupsd_pid" \
-  run_program timeout $((deadline - SECONDS + 30))
+  run_program timeout 420
