@@ -1,7 +1,8 @@
 // What the running program leaves after a user's commands, given by keys and clicks
 // through the X server: the replace dialog's one file, auto-rotation with no layout
 // open, a stamp switched off after its file went away, the page after Select all and
-// Delete, Print now while a print runs, and a picture replaced in a black-ink layout.
+// Delete, Print now while a print runs, a picture replaced in a black-ink layout, and
+// the pictures of a layout whose ink turns back to colour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +11,12 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/docview.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -39,9 +42,13 @@
 #include "ui/CGPApp.h"
 #include "ui/CMainFrame.h"
 #include "ui/dialogs/CAutoRotateDlg.h"
+#include "ui/dialogs/CMediaPresetPage.h"
+#include "ui/dialogs/CPrintPresetDlg.h"
 #include "ui/dialogs/ImageStampDlg.h"
 #include "ui/document/GPDocument.h"
 #include "ui/document/WxSettingsDialogs.h"
+#include "ui/printpane/CMainFormView.h"
+#include "printing/PrintPaneSections.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
@@ -144,6 +151,10 @@ protected:
     /// Runs command, whose dialog act drives inside its modal loop; the dialog is
     /// cancelled when act left it open. The dialog's end code, or none while it stayed.
     std::optional<int> WithDialog(int command, const std::function<void(wxDialog&)>& act) {
+        return WithDialog([command] { MenuCommand(command); }, act);
+    }
+    /// The same for a dialog that open brings up.
+    std::optional<int> WithDialog(const std::function<void()>& open, const std::function<void(wxDialog&)>& act) {
         std::optional<int> ended;
         bool opened = false;
         hook->answer = [&](wxDialog& dialog) -> std::optional<int> {
@@ -158,9 +169,9 @@ protected:
             });
             return wxID_NONE;
         };
-        MenuCommand(command);
+        open();
         hook->answer = nullptr;
-        EXPECT_TRUE(opened) << command << " opened no dialog";
+        EXPECT_TRUE(opened) << "no dialog opened";
         return ended;
     }
     /// The messages shown since mark.
@@ -170,6 +181,11 @@ protected:
 
     /// Where the centre of an item of page 1 shows on the screen.
     static wxPoint ScreenCentre(const CLayoutObj& item) { return ItemCentreOnScreen(*Pane(), item); }
+    /// Where a point of a rectangle of page 1 shows on the screen, given as the fractions
+    /// of its width and height from its top left corner.
+    static wxPoint ScreenAt(const LayoutRect& r, double fx, double fy) {
+        return PageToScreen(*Pane(), r.left + (r.right - r.left) * fx, r.top + (r.bottom - r.top) * fy);
+    }
 
     static inline ScopedEnv* server = nullptr;
     static inline fs::path output;
@@ -472,6 +488,118 @@ TEST_F(CommandOutcomes, APictureReplacedInABlackInkLayoutShowsGrey) {
     Repaint(Frame());
     Shot(ViewRect(), "commandoutcomes/" + Under() + "/replaced-black-ink-reopened.png");
     expectGrey(*first, redColour, "after opening the layout again");
+}
+
+// A layout whose ink turns back to colour shows its picture and its stamp in colour
+// again: after Druckvoreinstellungen's OK with Farbe, after the pane's medium becomes
+// Normalpapier, which offers no Greyvance, and right after opening a Greyvance layout
+// on Normalpapier. Each road starts from the same layout opened in grey.
+TEST_F(CommandOutcomes, ThePictureAndTheStampShowColourAgainWhenTheInkTurnsBackToColour) {
+    // A red picture and a yellow stamp, saved as a layout that each road opens again
+    // with its own ink and medium.
+    Pictures(0);
+    const fs::path red = run->Root() / "Rot.jpg", yellow = run->Root() / "Stempel.jpg";
+    WriteBytes(red, SolidJpeg(600, 400, 220, 30, 30));
+    WriteBytes(yellow, SolidJpeg(600, 300, 240, 220, 20));
+    ASSERT_EQ(doc->Core().AddImageFile(red), 1);
+    ASSERT_EQ(Relayout(*layout), 1);
+    layout->SetImageStampInUse(1);
+    layout->Texts().imageStampPath = yellow.string();
+    const fs::path saved = run->Root() / "Tinte.kqf";
+    ASSERT_TRUE(doc->Core().SaveLayoutFile(saved));
+    const std::string text = ReadFileBytes(saved);
+    ASSERT_NE(text.find("<Color>"), std::string::npos);
+    ASSERT_NE(text.find("<MediaTypeID>"), std::string::npos);
+    int files = 0;  // a file of its own each time: the open one is not read again
+    const auto withInk = [&](const char* ink, int medium) {
+        std::string s = std::regex_replace(text, std::regex("<Color>[^<]*</Color>"), std::string("<Color>") + ink + "</Color>");
+        s = std::regex_replace(s, std::regex("<MediaTypeID>[^<]*</MediaTypeID>"),
+                               "<MediaTypeID>" + std::to_string(medium) + "</MediaTypeID>");
+        const fs::path file = run->Root() / ("Tinte" + std::to_string(++files) + ".kqf");
+        WriteFileBytes(file, s);
+        return file;
+    };
+    const auto open = [&](const fs::path& file) {
+        RunningApp().DocManager()->OpenLayoutFile(file);
+        Settle(20);
+        doc = OpenDocument();
+        layout = doc ? doc->Core().GetLayout() : nullptr;
+        if (!layout) return;
+        Pane()->Core().ZoomToFit();
+        Repaint(Frame());
+    };
+    // The picture keeps its proportions inside the item's frame, and the stamp lies
+    // across its middle: a strip of the picture shows above the stamp.
+    const auto pictureRect = [&] {
+        const CImageObj& item = *static_cast<const CImageObj*>(layout->GetFirstItem());
+        const LayoutRect r = item.GetRect(), frame = item.GetFrame();
+        const double left = r.left + frame.left, top = r.top + frame.top;
+        const double w = double(r.right) - frame.right - left, h = double(r.bottom) - frame.bottom - top;
+        const double pw = std::min(w, h * 600 / 400), ph = pw * 400 / 600;
+        return LayoutRect{int32_t(left + (w - pw) / 2), int32_t(top + (h - ph) / 2), int32_t(left + (w + pw) / 2),
+                          int32_t(top + (h + ph) / 2)};
+    };
+    const auto pictureStrip = [&] { return ScreenAt(pictureRect(), 0.5, 0.06); };
+    const auto stampMiddle = [&] { return ScreenAt(pictureRect(), 0.5, 0.5); };
+    auto* form = static_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane());
+    constexpr int kGlossy = 1, kPlainPaper = 5;
+
+    struct Road {
+        const char* what;
+        const char* ink;
+        std::function<void()> turn;
+    };
+    const Road roads[] = {
+        {"Druckvoreinstellungen", "Black",
+         [&] {
+             const std::optional<int> ended = WithDialog(
+                 [&] { ClickOn(form->PaneControl(kPaneMorePrint)); },
+                 [](wxDialog& d) {
+                     auto* presets = dynamic_cast<CPrintPresetDlg*>(&d);
+                     ASSERT_NE(presets, nullptr);
+                     presets->Tabs()->SetSelection(1);
+                     Settle(5);
+                     ClickOn(presets->MediaPage()->Ink(CMediaPresetPage::kColour), wxPoint(8, 8));
+                     ClickOn(d.FindWindow(wxID_OK));
+                 });
+             EXPECT_EQ(ended, std::optional<int>(wxID_OK));
+         }},
+        {"Normalpapier in the pane", "Greyvance",
+         [&] {
+             auto* media = static_cast<wxChoice*>(form->PaneControl(kPaneMediaCombo));
+             const int plain = media->FindString("Normalpapier");
+             ASSERT_GE(plain, 0);
+             media->SetSelection(plain);
+             wxCommandEvent chosen(wxEVT_CHOICE, media->GetId());
+             chosen.SetEventObject(media);
+             chosen.SetInt(plain);
+             media->GetEventHandler()->ProcessEvent(chosen);
+             Settle(10);
+         }},
+        {"opened on Normalpapier", "Greyvance", [&] { open(withInk("Greyvance", kPlainPaper)); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        open(withInk(road.ink, kGlossy));
+        ASSERT_NE(layout, nullptr);
+        ASSERT_NE(layout->GetColor(), 2);
+        ASSERT_NE(layout->GetFirstItem(), nullptr);
+        ASSERT_NE(layout->GetStampImage(), nullptr) << "the stamp was built";
+        // Grey, and darker than the paper: the picture's grey (87) and the stamp's (204).
+        const auto grey = [](wxPoint at) { return ScreenShot(wxRect(at, wxSize(1, 1))).GetRed(0, 0); };
+        EXPECT_LE(Colourfulness(pictureStrip()), 4) << "the picture shows grey first";
+        EXPECT_NEAR(grey(pictureStrip()), 87, 12);
+        EXPECT_LE(Colourfulness(stampMiddle()), 4) << "the stamp shows grey first";
+        EXPECT_NEAR(grey(stampMiddle()), 204, 12);
+
+        road.turn();
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->GetColor(), 2);
+        Repaint(Frame());
+        Shot(ViewRect(), "commandoutcomes/" + Under() + "/ink-back-to-colour-" + std::to_string(files) + ".png");
+        EXPECT_GT(Colourfulness(pictureStrip()), 100) << "the picture in colour again";
+        EXPECT_GT(Colourfulness(stampMiddle()), 100) << "the stamp in colour again";
+    }
 }
 
 }  // namespace
