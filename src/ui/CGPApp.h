@@ -55,6 +55,8 @@ public:
     vx::AppCore* Core() const { return mCore.get(); }
     vx::GPDocManager* DocManager() const { return mManager; }
     CMainFrame* MainFrame() const { return mFrame; }
+    /// The lock and the queue of later starts' requests; null before OnInit.
+    const vx::InstanceChannel* Instance() const { return mInstance.get(); }
     /// Whether start-up ran to its end.
     bool StartupComplete() const { return mSequence && mSequence->StartupComplete(); }
     /// The exit status the run ends with (0 unless start-up refused).

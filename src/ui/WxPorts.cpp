@@ -1,8 +1,5 @@
 #include "ui/WxPorts.h"
 
-#include <functional>
-
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
@@ -50,47 +47,14 @@ wxDialog* OpenModalDialog(wxWindow* focus) {
     return last;
 }
 
-/// The control of a dialog that holds the keys. The toolkit's own part of a control (a
-/// drop-down's open list) may hold them without the program knowing: the control it
-/// belongs to then.
-wxWindow* KeysHolder(wxDialog* dialog) {
-    wxWindow* focus = wxWindow::FindFocus();
-    if (!dialog || (focus && wxGetTopLevelParent(focus) == dialog)) return focus;
-    auto* window = GTK_WINDOW(dialog->GetHandle());
-    GtkWidget* inner = window ? gtk_window_get_focus(window) : nullptr;
-    if (!inner) return nullptr;
-    std::function<wxWindow*(wxWindow*)> find = [&](wxWindow* parent) -> wxWindow* {
-        for (wxWindow* child : parent->GetChildren()) {
-            auto* widget = static_cast<GtkWidget*>(child->GetHandle());
-            if (!widget || (inner != widget && !gtk_widget_is_ancestor(inner, widget))) continue;
-            wxWindow* deeper = find(child);
-            return deeper ? deeper : child;
-        }
-        return nullptr;
-    };
-    return find(dialog);
-}
-
-/// After a box over a modal dialog the dialog gets the keys back, on the control that had
-/// them when the box opened: the window manager, or the pointer without one, would hand
-/// them to whichever window it picks.
-void GiveKeysBack(wxDialog* dialog, wxWindow* control) {
-    if (!dialog || !dialog->IsModal() || !dialog->IsShown()) return;
-    dialog->Raise();
-    if (control && wxGetTopLevelParent(control) == dialog && control->IsShownOnScreen() && control->IsEnabled())
-        control->SetFocus();
-}
-
 }  // namespace
 
 int WxMessagePort::Show(int stringId, const Args& args, Icon icon, Buttons buttons) {
-    // A box asked from inside a modal dialog stands over that dialog.
-    wxWeakRef<wxDialog> modal(OpenModalDialog(wxWindow::FindFocus()));
-    wxWeakRef<wxWindow> focus(KeysHolder(modal));
-    wxWindow* parent = modal ? modal.get() : wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
-    const int pressed = Ask(parent, stringId, args, icon, buttons);
-    GiveKeysBack(modal, focus);
-    return pressed;
+    // A box asked from inside a modal dialog stands over that dialog; the dialogs' hook
+    // gives the keys back when it closes.
+    wxDialog* modal = OpenModalDialog(wxWindow::FindFocus());
+    wxWindow* parent = modal ? modal : wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    return Ask(parent, stringId, args, icon, buttons);
 }
 
 int WxMessagePort::Ask(wxWindow* parent, int stringId, const Args& args, Icon icon, Buttons buttons) {

@@ -8,8 +8,7 @@
 
 namespace vx {
 
-/// Message boxes with wx over the main window, or over the modal dialog open then, whose
-/// control that had the keys gets them back when the box closes.
+/// Message boxes with wx over the main window, or over the modal dialog open then.
 class WxMessagePort final : public MessagePort {
 public:
     int Show(int stringId, const Args& args, Icon icon, Buttons buttons) override;

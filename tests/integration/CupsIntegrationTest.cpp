@@ -19,6 +19,7 @@
 #include "platform/spool/SpoolJob.h"
 #include "platform/system/Folders.h"
 #include "printing/CDriverModule.h"
+#include "support/CountingRelay.h"
 #include "support/RecordingPorts.h"
 #include "support/RunCommand.h"
 #include "support/SilentServer.h"
@@ -112,13 +113,19 @@ TEST_F(CupsIntegration, ListsTheServersQueuesBesideTheFileQueues) {
     std::optional<PrintQueue> found = SystemQueues().FindQueue(ppd);
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, *p);
-    // A file queue is looked up past the server without waiting for it: the server
-    // answers the lookup, no time-out ends it.
-    testing::internal::CaptureStderr();
+    // A file queue is looked up past the server without waiting for it: the server is
+    // asked and answers, no time-out ends the lookup, so the next lookup asks it again.
+    const std::string server = Env("CUPS_SERVER");
+    CountingRelay relay(std::stoi(server.substr(server.rfind(':') + 1)));
+    ASSERT_NE(relay.Port(), 0);
+    ScopedEnv viaRelay("CUPS_SERVER", "127.0.0.1:" + std::to_string(relay.Port()));
     found = SystemQueues().FindQueue(f->name);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, *f);
+    const int asked = relay.Connections();
+    EXPECT_GE(asked, 1) << "the server was not asked";
+    EXPECT_TRUE(SystemQueues().FindQueue(ppd).has_value());
+    EXPECT_GT(relay.Connections(), asked) << "the server was given up";
 }
 
 TEST_F(CupsIntegration, AQueueFileMappingSupportsTheDriverlessQueue) {

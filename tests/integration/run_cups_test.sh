@@ -3,7 +3,10 @@
 # an IPP printer and cupsd, each started here on free localhost ports, with two queues
 # added by lpadmin (driverless, and from a PPD whose model is "TEVRA Proof 44"). Installs
 # nothing. When a part cannot start, the program runs anyway and reports every test
-# skipped with the reason. Every process started here is stopped by its pid.
+# skipped with the reason; a skipped test ends this script with 77, which ctest reports
+# as a skip. VX_TEST_CUPS=1 (scripts/test sets it) makes any skip a failure, since the
+# setup installs all the server needs; VX_TEST_CUPS=0 skips the tests on purpose. Every
+# process started here is stopped by its pid.
 set -u
 program=$1
 deadline=$((SECONDS + 90))
@@ -22,12 +25,28 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Runs the program ($@ its environment); ends the script with its status, or with 77
+# (or 1 where every test must run) when it skipped a test.
+run_program() {
+  env "$@" "$program" 2>&1 | tee "$tmp/program.log"
+  local status=${PIPESTATUS[0]}
+  [ "$status" -eq 0 ] && grep -q '^\[  SKIPPED \]' "$tmp/program.log" || exit "$status"
+  if [ "${VX_TEST_CUPS:-}" = 1 ]; then
+    echo "cups_integration: a test was skipped, and VX_TEST_CUPS=1 asks for every one to run"
+    exit 1
+  fi
+  exit 77
+}
+
 skip() {
   echo "cups_integration: skipped: $1"
   [ -f "$tmp/cups/log/error_log" ] && tail -n 20 "$tmp/cups/log/error_log"
-  VX_CUPS_SKIP="$1" "$program"
-  exit $?
+  run_program VX_CUPS_SKIP="$1"
 }
+
+if [ "${VX_TEST_CUPS:-}" = 0 ]; then
+  VX_TEST_CUPS='' skip "VX_TEST_CUPS=0 leaves the CUPS tests out"
+fi
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
@@ -76,7 +95,8 @@ wait_for 5 test -S "$tmp/bus" || skip "dbus-daemon did not start"
 export DBUS_SYSTEM_BUS_ADDRESS="unix:path=$tmp/bus"
 
 mkdir -p "$tmp/printer"
-ippeveprinter -M TEVRA -m "Proof 44" -r off -k -f application/pdf -d "$tmp/printer" \
+# A colour printer (a colour speed), as a proof printer is: it takes either colour mode.
+ippeveprinter -M TEVRA -m "Proof 44" -s 10,10 -r off -k -f application/pdf -d "$tmp/printer" \
   -p "$printer_port" "TEVRA Proof 44" >"$tmp/printer.log" 2>&1 &
 pids+=($!)
 wait_listening "${pids[-1]}" "$printer_port" || { cat "$tmp/printer.log"; skip "ippeveprinter did not start"; }
@@ -138,7 +158,8 @@ admin -p vx_ppd -v "$device_uri" -P "$tmp/tevra.ppd" -E && admin -d vx_ppd ||
   { cat "$tmp/lpadmin.log"; skip "lpadmin could not add the PPD queue"; }
 
 unset LPDEST PRINTER
+# A hang limit only: the print jobs take minutes on a busy machine.
 HOME=$tmp/home VX_CUPS_PPD_QUEUE=vx_ppd VX_CUPS_DRIVERLESS_QUEUE=vx_driverless \
   VX_CUPS_DEVICE_URI="$device_uri" VX_CUPS_CLOSED_PORT="$closed_port" \
   VX_CUPS_PRINTER_FOLDER="$tmp/printer" VX_CUPSD_PID="$cupsd_pid" \
-  timeout $((deadline - SECONDS + 30)) "$program"
+  run_program timeout 420

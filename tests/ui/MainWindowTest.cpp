@@ -22,6 +22,7 @@
 #include <wx/uiaction.h>
 
 
+#include "ui/support/LayoutOnScreen.h"
 #include "ui/support/ProgramRun.h"
 #include "app/AppCore.h"
 #include "app/SettingsStore.h"
@@ -447,17 +448,8 @@ TEST_F(MainWindow, ContextMenusFollowThePointAndTheSelection) {
     // Its frame, unrotated: the menu follows the free text's outline.
     text->SetBoxPoints({{{0, 0}, {150, 0}, {300, 0}, {300, 100}, {300, 200}, {150, 200}, {0, 200}, {0, 100}}});
 
-    const vx::ViewPageRect page = pane->GetPageRect();
-    double zoom = 1.0;
-    if (const vx::ViewStateBlock* vs = layout->GetViewState(); vs && vs->zoomNumerator > 0)
-        zoom = double(vs->zoomNumerator) / vs->zoomDenominator;
-    const auto centre = [&](const vx::CLayoutObj& item) {
-        const vx::LayoutRect r = item.GetRect();
-        return vx::PixelPoint{int32_t(page.offset.x + (r.left + r.right) / 2.0 * pane->View().GetXPerUnit() * zoom),
-                              int32_t(page.offset.y + (r.top + r.bottom) / 2.0 * pane->View().GetYPerUnit() * zoom)};
-    };
-    const vx::PixelPoint onImage = centre(*image);
-    const vx::PixelPoint onText = centre(*text);
+    const vx::PixelPoint onImage = vx::test::ItemCentreInPicture(*pane, *image);
+    const vx::PixelPoint onText = vx::test::ItemCentreInPicture(*pane, *text);
     const vx::PixelPoint onDesk{2, 2};
 
     struct Case {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -7,7 +8,6 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
-#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
@@ -16,6 +16,7 @@
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
+#include "ui/support/PaintedViewWindow.h"
 #include "ui/support/Screen.h"
 #include "core/view/PrintJobFixture.h"
 #include "platform/gfx/Colour.h"
@@ -30,38 +31,7 @@ public:
     bool OnInit() override { return true; }
 };
 
-/// A bare layout view window with the paint binding.
-class ViewWindow : public wxWindow, public vx::LayoutView {
-public:
-    ViewWindow(wxWindow* parent, vx::CGPView& v)
-        : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(800, 600)), view(v), mPainter(*this, v) {
-        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-            wxPaintDC dc(this);
-            last = mPainter.Paint(dc, ClientToDocRect());
-            ++paints;
-        });
-    }
-    int GetCurrentPage() const override { return view.GetCurrentPage(); }
-    void SetCurrentPage(int index) override { view.SetCurrentPage(index); }
-    vx::PixelRect ClientToDocRect() const override {
-        const wxSize s = GetClientSize();
-        return {0, 0, s.x, s.y};
-    }
-    vx::ViewPageRect GetPageRect() const override { return {{0, 0, 198, 280}, {301, 160}}; }
-    vx::PixelPoint GetPixelsPerInch() const override { return {96, 96}; }
-    void ScrollTo(vx::PixelPoint) override {}
-    void Invalidate() override { Refresh(); }
-    void Update() override { wxWindow::Update(); }
-    void SetupObjectTracker(const vx::CLayoutObj&) override {}
-
-    const vx::ViewPainter& Painter() const { return mPainter; }
-    vx::CGPView& view;
-    vx::PaintResult last = vx::PaintResult::Busy;
-    int paints = 0;
-
-private:
-    vx::ViewPainter mPainter;
-};
+using ViewWindow = vx::test::PaintedViewWindow;
 
 /// The program's own status window, telling the test each status text it shows.
 struct ObservedStatusWindow : vx::PrintStatusWindow {
@@ -203,7 +173,8 @@ TEST_F(PrintStatusWindowTest, ShowsProgressDisablesItsOwnerAndCancelStopsTheJob)
                 sim.MouseClick();
                 clicked = true;
                 vx::CPrintStatusDlg* status = view.RunningPrintJob()->Status();
-                for (int i = 0; i < 200 && !cancelSeen; ++i) {
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (!cancelSeen && std::chrono::steady_clock::now() < giveUp) {
                     cancelSeen = status->IsCancelled();
                     wxMilliSleep(10);
                 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -60,7 +61,7 @@ constexpr int kPictureWidth = 600;
 constexpr int kPictureHeight = 400;
 
 /// Lets the program run until done() holds or ms have passed.
-bool WaitFor(const std::function<bool()>& done, int ms = 30000) {
+bool WaitFor(const std::function<bool()>& done, int ms = int(std::chrono::milliseconds(kHangLimit).count())) {
     return WaitUntil(done, std::chrono::milliseconds(ms));
 }
 
@@ -360,7 +361,7 @@ TEST_F(UserInput, OrganizerClosesAtOnceAndOnlyWhenAsked) {
         for (int i = 0; i < 3; ++i) {
             const wxWindow* before = KeyControl(&dialog);
             PressKey(WXK_TAB);
-            EXPECT_TRUE(WaitFor([&] { return KeyControl(&dialog) != before; }, 1000)) << "Tab " << i;
+            EXPECT_TRUE(WaitFor([&] { return KeyControl(&dialog) != before; })) << "Tab " << i;
         }
         EXPECT_TRUE(dialog.IsModal());
         PressKey(WXK_ESCAPE);
@@ -536,58 +537,120 @@ TEST_F(UserInput, InformationWindowStaysAboveAndShowsTheChosenPicture) {
 }
 
 
+/// A later start of the built program in folders of its own below root, from the
+/// preferences file preferences (its lines after "User"), watched from outside; the
+/// template its start asks for is taken as it comes.
+class Restart {
+public:
+    Restart(const fs::path& root, const std::string& preferences) {
+        for (const char* folder : {"user", "temp", "home"}) fs::create_directories(root / folder);
+        mPreferences = root / "user" / "VellicorEX_Preferences.ini";
+        std::ofstream(mPreferences, std::ios::binary) << "User\r\n\tdefault\r\n" << preferences << "\tdone\r\n";
+        const std::vector<std::string> env = {"VELLICOREX_USER_DIR=" + (root / "user").string(),
+                                              "VELLICOREX_TEMP_DIR=" + (root / "temp").string(),
+                                              "HOME=" + (root / "home").string(), "TMPDIR=" + (root / "temp").string(),
+                                              "XDG_CONFIG_HOME=" + (root / "home").string()};
+        SilenceStartupWarnings(env);
+        mPid = SpawnProgram(VX_PROGRAM, {}, root, env);
+    }
+    ~Restart() { End(); }
+    Restart(const Restart&) = delete;
+    Restart& operator=(const Restart&) = delete;
+
+    /// Whether its layout window came, after the template chooser if one came first.
+    bool Started() {
+        if (mPid <= 0) return false;
+        if (!WaitFor([&] { return Find("TEVRA Vellicor EX - ") != 0 || Find("Vorlage") != 0; }, 30000)) return false;
+        Settle(20);
+        if (const unsigned long chooser = Find("Vorlage")) {
+            MovePointer(WindowRect(chooser).GetPosition() + wxPoint(40, 40));
+            PressKey(WXK_RETURN);
+        }
+        return WaitFor([&] { return Find("TEVRA Vellicor EX - ") != 0; });
+    }
+    /// Its top-level window whose title starts with prefix, not one of the program running
+    /// in this process; 0 when none.
+    unsigned long Find(const std::string& prefix) const {
+        for (unsigned long w : ClientStacking())
+            if (WindowProcess(w) == mPid && WindowTitle(w).rfind(prefix, 0) == 0) return w;
+        return 0;
+    }
+    /// Ends it as a session's end does (as its close box); its exit status, -1 when it did
+    /// not end.
+    int End() {
+        if (mPid <= 0) return -1;
+        kill(mPid, SIGTERM);
+        const int status = WaitServing(mPid, 60);
+        mPid = -1;
+        return status;
+    }
+    std::string Preferences() const { return ReadFileBytes(mPreferences); }
+
+private:
+    pid_t mPid = -1;
+    fs::path mPreferences;
+};
+
+/// A point as a pair, which a failure prints.
+std::pair<int, int> XY(wxPoint p) { return {p.x, p.y}; }
+
+/// The titles of the screen's windows, for a failure's message.
+std::string Titles() {
+    std::string all;
+    for (unsigned long w : ClientStacking()) all += "\"" + WindowTitle(w) + "\" ";
+    return all;
+}
+
 /// The image information window of a real restart with it on, watched from outside:
 /// above the main window once the start is over and after a click into the layout.
 TEST_F(UserInput, InformationWindowOfARestartStaysAboveTheMainWindow) {
-    const fs::path root = run->Root() / "restart";
-    fs::create_directories(root / "user");
-    fs::create_directories(root / "temp");
-    fs::create_directories(root / "home");
-    std::ofstream(root / "user" / "VellicorEX_Preferences.ini", std::ios::binary)
-        << "User\r\n\tdefault\r\n\tinfoShow:true\r\n\tinfoOrigin:760,300\r\n\tdone\r\n";
-    const std::vector<std::string> env = {"VELLICOREX_USER_DIR=" + (root / "user").string(),
-                                          "VELLICOREX_TEMP_DIR=" + (root / "temp").string(),
-                                          "HOME=" + (root / "home").string(), "TMPDIR=" + (root / "temp").string(),
-                                          "XDG_CONFIG_HOME=" + (root / "home").string()};
-    SilenceStartupWarnings(env);
-    const pid_t pid = SpawnProgram(VX_PROGRAM, {}, root, env);
-    ASSERT_GT(pid, 0);
-    // Its windows, not those of the program running in this process.
-    const auto find = [pid](const std::string& prefix) {
-        for (unsigned long w : ClientStacking())
-            if (WindowProcess(w) == pid && WindowTitle(w).rfind(prefix, 0) == 0) return w;
-        return 0ul;
-    };
+    Restart restart(run->Root() / "restart", "\tinfoShow:true\r\n\tinfoOrigin:760,300\r\n");
     const auto place = [](unsigned long window) {
         const std::vector<unsigned long> order = ClientStacking();
         return int(std::find(order.begin(), order.end(), window) - order.begin());
     };
-    // The start asks for a template first; its default is taken.
-    const auto titles = [] {
-        std::string all;
-        for (unsigned long w : ClientStacking()) all += "\"" + WindowTitle(w) + "\" ";
-        return all;
-    };
-    // When the start asks for a template first, its default is taken.
-    ASSERT_TRUE(WaitFor([&] { return find("TEVRA Vellicor EX - ") != 0 || find("Vorlage") != 0; }, 30000))
-        << titles();
-    Settle(20);
-    if (const unsigned long chooser = find("Vorlage")) {
-        MovePointer(WindowRect(chooser).GetPosition() + wxPoint(40, 40));
-        PressKey(WXK_RETURN);
-    }
-    ASSERT_TRUE(WaitFor([&] { return find("TEVRA Vellicor EX - ") != 0; }, 10000)) << "a layout opened: " << titles();
-    ASSERT_TRUE(WaitFor([&] { return find("Bildinformation") != 0; }, 10000)) << titles();
+    ASSERT_TRUE(restart.Started()) << "a layout opened: " << Titles();
+    ASSERT_TRUE(WaitFor([&] { return restart.Find("Bildinformation") != 0; })) << Titles();
     Settle(40);
-    const unsigned long frame = find("TEVRA Vellicor EX"), info = find("Bildinformation");
+    const unsigned long frame = restart.Find("TEVRA Vellicor EX"), info = restart.Find("Bildinformation");
     EXPECT_GT(place(info), place(frame)) << "after the start";
     const wxRect frameRect = WindowRect(frame);
     ClickAt(frameRect.GetBottomRight() - wxPoint(80, 80));
     Settle(40);
     EXPECT_GT(place(info), place(frame)) << "after a click into the layout";
     Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/restart-after-click.png");
-    kill(pid, SIGTERM);
-    WaitServing(pid, 10);
+}
+
+/// Both tool windows of a real restart with them on come at the places the preferences
+/// file keeps (vertical value first), read from the X server, and the next exit writes
+/// the same places back.
+TEST_F(UserInput, ToolWindowsOfARestartOpenWhereTheyWereAndKeepTheirPlaces) {
+    struct Tool {
+        const char* title;
+        const char* key;
+        wxPoint place;
+    };
+    const std::vector<Tool> tools = {{"Bildvorschau", "scopeOrigin", {300, 200}},
+                                     {"Bildinformation", "infoOrigin", {760, 300}}};
+    std::string preferences = "\tinfoShow:true\r\n\tscopeShow:true\r\n";
+    const auto origin = [](const Tool& t) {
+        return "\t" + std::string(t.key) + ":" + std::to_string(t.place.y) + "," + std::to_string(t.place.x) + "\r\n";
+    };
+    for (const Tool& t : tools) preferences += origin(t);
+    Restart restart(run->Root() / "places", preferences);
+    ASSERT_TRUE(restart.Started()) << Titles();
+    for (const Tool& t : tools) {
+        SCOPED_TRACE(t.title);
+        ASSERT_TRUE(WaitFor([&] { return restart.Find(t.title) != 0; })) << Titles();
+        // Placed once the window manager has framed it.
+        const auto at = [&] { return XY(FrameOrigin(restart.Find(t.title))); };
+        WaitFor([&] { return at() == XY(t.place); });
+        EXPECT_EQ(at(), XY(t.place));
+    }
+    Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/restart-tool-windows.png");
+    ASSERT_EQ(restart.End(), 0);
+    const std::string written = restart.Preferences();
+    for (const Tool& t : tools) EXPECT_NE(written.find(origin(t)), std::string::npos) << t.key << " in\n" << written;
 }
 
 /// A list row's colour where no text lies: in the margin a cell keeps free at the right

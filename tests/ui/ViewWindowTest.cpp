@@ -4,7 +4,6 @@
 #include <new>
 
 #include <wx/app.h>
-#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
@@ -21,6 +20,7 @@
 #include "support/RecordingPorts.h"
 #include "support/TestFolders.h"
 #include "ui/ViewPainter.h"
+#include "ui/support/PaintedViewWindow.h"
 #include "view/CGPView.h"
 #include "view/RenderState.h"
 
@@ -42,41 +42,7 @@ protected:
     }
 };
 
-/// A bare window with the paint binding, answering for the layout view the fixture's
-/// page at zoom 1/4: (0, 0, 198, 280) at (301, 160), 96 pixels per inch.
-class ViewWindow : public wxWindow, public vx::LayoutView {
-public:
-    ViewWindow(wxWindow* parent, vx::CLayoutSetting& layout)
-        : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(800, 600)), mPainter(*this, view) {
-        view.Attach(this, &layout);
-        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
-            wxPaintDC dc(this);
-            last = mPainter.Paint(dc, ClientToDocRect());
-            ++paints;
-        });
-    }
-
-    int GetCurrentPage() const override { return view.GetCurrentPage(); }
-    void SetCurrentPage(int index) override { view.SetCurrentPage(index); }
-    vx::PixelRect ClientToDocRect() const override {
-        const wxSize s = GetClientSize();
-        return {0, 0, s.x, s.y};
-    }
-    vx::ViewPageRect GetPageRect() const override { return {{0, 0, 198, 280}, {301, 160}}; }
-    vx::PixelPoint GetPixelsPerInch() const override { return {96, 96}; }
-    void ScrollTo(vx::PixelPoint) override {}
-    void Invalidate() override { Refresh(); }
-    void Update() override { wxWindow::Update(); }
-    void SetupObjectTracker(const vx::CLayoutObj&) override {}
-
-    const vx::ViewPainter& Painter() const { return mPainter; }
-    FailingView view;
-    vx::PaintResult last = vx::PaintResult::Busy;
-    int paints = 0;
-
-private:
-    vx::ViewPainter mPainter;
-};
+using ViewWindow = vx::test::PaintedViewWindow;
 
 /// Paints the window again and lets the events after the paint run.
 void Repaint(ViewWindow& window) {
@@ -128,7 +94,9 @@ TEST(ViewWindow, ShowsThePageAndFallsBackToTheButtonFace) {
     vx::test::AddPictureItem(*layout, 1200, 2400, 900, 600, vx::test::kPictureColour);
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Layout", wxPoint(0, 0));
-    auto* window = new ViewWindow(frame, *layout);
+    FailingView view;
+    auto* window = new ViewWindow(frame, view);
+    view.Attach(window, layout.get());
     frame->SetClientSize(800, 600);
     frame->Show();
     for (int i = 0; i < 1500 && window->paints == 0; ++i) {
@@ -159,19 +127,19 @@ TEST(ViewWindow, ShowsThePageAndFallsBackToTheButtonFace) {
     layout->SetPaperColor(0x00FF00);
     Repaint(*window);
     EXPECT_EQ(Rgb(Shot(*window), 400, 300), 0x00FF00u);
-    window->view.fail = true;
+    view.fail = true;
     Repaint(*window);
     Repaint(*window);
     EXPECT_EQ(window->last, vx::PaintResult::Failed);
     EXPECT_EQ(Rgb(Shot(*window), 400, 300), face);
     EXPECT_EQ(messages.Ids(), std::vector<int>{vx::IDS_NOT_ENOUGH_MEMORY});
-    window->view.fail = false;
+    view.fail = false;
     Repaint(*window);
     EXPECT_EQ(window->last, vx::PaintResult::Drawn);
-    window->view.fail = true;
+    view.fail = true;
     Repaint(*window);
     EXPECT_EQ(messages.Ids().size(), 2u);
-    window->view.fail = false;
+    view.fail = false;
 
     // While the print job holds the render lock a paint draws only the button face.
     vx::RenderState& rs = vx::InstallRenderState();

@@ -5,23 +5,23 @@
 #include "model/CLayoutSetting.h"
 #include "model/CImageObj.h"
 #include "model/GreyConversion.h"
-#include "model/WorkingBitmaps.h"
 #include "printing/CPrinterManager.h"
+#include "printing/ImagingServices.h"
 #include "printing/LayoutServices.h"
 
 namespace vx {
 
 namespace {
 
-void FollowInk(CLayoutSetting& layout, LayoutServices& services) {
-    CImageObj* stamp = layout.GetStampImage();
+void FollowInk(CLayoutSetting& layout, CPrinterManager& manager) {
     if (layout.GetColor() == 2) {
-        services.RebuildWorkingBitmaps(layout);
-        if (stamp) BuildDisplayBitmap(*stamp);
+        // The same rebuild as printer setup's when the driver refuses an ink.
+        manager.GetLayoutServices().RebuildWorkingBitmaps(layout);
+        if (layout.GetStampImage()) manager.GetImagingServices().ReloadStampPicture(layout);
         return;
     }
     if (CLayoutObj* first = layout.GetFirstItem()) ConvertToGrey(*first, true);
-    if (stamp) ConvertToGrey(*stamp, false);
+    if (CImageObj* stamp = layout.GetStampImage()) ConvertToGrey(*stamp, false);
     layout.SetColorMatchPrinter(1);
 }
 
@@ -38,7 +38,7 @@ bool RunMorePrintSettings(PrintPresetsDialog& dialog, CPrinterManager& manager, 
     const bool ok = dialog.Run(layout, changed);
     if (ok) {
         snapshot.reset();
-        if (layout.GetColor() != colorBefore) FollowInk(layout, services);
+        if (layout.GetColor() != colorBefore) FollowInk(layout, manager);
         for (int row = 0; row < kTemplateSettingRows; ++row)
             if (changed.IsMarked(row)) marks.Mark(row);
         if (hooks.refreshControls) hooks.refreshControls(true);

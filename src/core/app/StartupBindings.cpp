@@ -19,6 +19,7 @@
 #include "model/CUndoEntry.h"
 #include "model/Relayout.h"
 #include "model/UndoStore.h"
+#include "model/WorkingBitmaps.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "printing/BusyIndicator.h"
 #include "printing/CPrinterManager.h"
@@ -59,15 +60,13 @@ public:
                                                   taken->hadUndo ? taken->previous.get() : nullptr);
     }
     int Relayout(CLayoutSetting& layout) override { return vx::Relayout(layout); }
-    // Working bitmaps follow the output profile once the view binds their rebuild.
-    void RebuildWorkingBitmaps(CLayoutSetting&) override {}
+    void RebuildWorkingBitmaps(CLayoutSetting& layout) override { vx::RebuildWorkingBitmaps(layout); }
 };
 
 /// Profile questions of printer setup, answered by the profile catalogue.
 class CatalogueImagingServices final : public ImagingServices {
 public:
-    // The stamp picture is reloaded by the image-stamp code once it binds here.
-    void ReloadStampPicture(CLayoutSetting&) override {}
+    void ReloadStampPicture(CLayoutSetting& layout) override { vx::ReloadStampPicture(layout); }
     bool ProfileFileExists(const std::string& description) override { return vx::ProfileFileExists(description); }
     bool IsPlainProfile(const std::string& description) override { return IsProfileWithoutMdeaTag(description); }
 };

@@ -2,26 +2,18 @@
 
 #include "model/CImageBitmapLock.h"
 #include "model/CImageObj.h"
+#include "platform/gfx/Colour.h"
 
 namespace vx {
-namespace {
-
-// Integer hundredths give exactly what truncating the double products gives, for every
-// channel value.
-uint8_t Grey(unsigned red, unsigned green, unsigned blue) {
-    return uint8_t(30 * red / 100 + 59 * green / 100 + 11 * blue / 100);
-}
-
-}  // namespace
 
 ColorRef GreyFromRGB(ColorRef c) {
-    const ColorRef g = Grey(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    const ColorRef g = gfx::GreyOf(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
     return (c & 0xFF000000u) | g << 16 | g << 8 | g;
 }
 
 void ConvertPixelsToGrey(std::span<uint8_t> bgra) {
     for (size_t i = 0; i + 4 <= bgra.size(); i += 4) {
-        const uint8_t g = Grey(bgra[i + 2], bgra[i + 1], bgra[i]);
+        const uint8_t g = gfx::GreyOf(bgra[i + 2], bgra[i + 1], bgra[i]);
         bgra[i] = bgra[i + 1] = bgra[i + 2] = g;
     }
 }

@@ -108,7 +108,7 @@ LayoutPoint GetItemDrawOrigin(const CLayoutObj& item) {
     return {};
 }
 
-void MoveItemWithinPage(CLayoutSetting& layout, CLayoutObj& item, int32_t dx, int32_t dy) {
+void MoveItemWithinPage(CLayoutSetting& layout, CLayoutObj& item, int32_t dx, int32_t dy, StillAxis still) {
     if (!AnswersByKind(item)) return;
     const LayoutPoint origin = GetItemDrawOrigin(item);
     const int page = PageOfY(layout, origin.y);
@@ -116,11 +116,13 @@ void MoveItemWithinPage(CLayoutSetting& layout, CLayoutObj& item, int32_t dx, in
     const LayoutRect printerMargin = layout.GetMargin();
     int64_t moveX = dx, moveY = dy;
     const int64_t x = int64_t(origin.x) + dx, y = int64_t(origin.y) + dy;
+    const bool fixX = dx != 0 || still == StillAxis::KeepInside;
+    const bool fixY = dy != 0 || still == StillAxis::KeepInside;
     if (!Inside(r, x, y) || y == r.top) {
-        if (x < r.left) moveX = int64_t(r.left) - origin.x;
-        if (y <= r.top) moveY = int64_t(r.top) + 1 - origin.y;
-        if (x >= r.right) moveX = int64_t(r.right) - origin.x - (printerMargin.right == 0 ? 1 : 0);
-        if (y >= r.bottom) moveY = int64_t(r.bottom) - origin.y - (printerMargin.bottom == 0 ? 1 : 0);
+        if (fixX && x < r.left) moveX = int64_t(r.left) - origin.x;
+        if (fixY && y <= r.top) moveY = int64_t(r.top) + 1 - origin.y;
+        if (fixX && x >= r.right) moveX = int64_t(r.right) - origin.x - (printerMargin.right == 0 ? 1 : 0);
+        if (fixY && y >= r.bottom) moveY = int64_t(r.bottom) - origin.y - (printerMargin.bottom == 0 ? 1 : 0);
     }
     SetItemRectByKind(item, OffsetRectCopy(GetItemRectByKind(item), moveX, moveY));
 }

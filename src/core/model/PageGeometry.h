@@ -64,9 +64,16 @@ void SetItemRectByKind(CLayoutObj& item, const LayoutRect& r);
 /// origin, a free line at its position plus `mOffsetStart`; (0, 0) for other kinds.
 LayoutPoint GetItemDrawOrigin(const CLayoutObj& item);
 
+/// What a move does with the axis along which it does not move.
+enum class StillAxis {
+    KeepInside,  // brought inside the margins with the other
+    Leave,       // left as it is: a move along one axis changes that axis only
+};
+
 /// Moves item by (dx, dy) but keeps its draw origin inside the margin rectangle of the
 /// page it stands on: at least 1 below the top; at the right or bottom edge, or 1 short
 /// of it where the printer margin on that side is 0.
-void MoveItemWithinPage(CLayoutSetting& layout, CLayoutObj& item, int32_t dx, int32_t dy);
+void MoveItemWithinPage(CLayoutSetting& layout, CLayoutObj& item, int32_t dx, int32_t dy,
+                        StillAxis still = StillAxis::KeepInside);
 
 }  // namespace vx

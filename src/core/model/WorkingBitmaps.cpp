@@ -68,6 +68,10 @@ void RebuildWorkingBitmaps(CLayoutSetting& layout) {
     if (CLayoutObj* first = layout.GetFirstItem()) RebuildWorkingBitmaps(*first);
 }
 
+void ReloadStampPicture(CLayoutSetting& layout) {
+    if (CImageObj* stamp = layout.GetStampImage()) BuildDisplayBitmap(*stamp);
+}
+
 bool BuildDisplayBitmap(CImageObj& item) {
     if (item.GetType() != kRecordTypeLayout || item.GetKind() != kKindImage) return false;
     if (!StoreCoveringBitmap(item, item.GetEnableColorMatch() ? kPictureModeScreen : kPictureModePreview))

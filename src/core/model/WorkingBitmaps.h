@@ -25,6 +25,10 @@ void RebuildWorkingBitmaps(CLayoutObj& first);
 /// colour mode); nothing without items.
 void RebuildWorkingBitmaps(CLayoutSetting& layout);
 
+/// Loads the picture of the layout's stamp again at the stamp's size (BuildDisplayBitmap):
+/// in colour when the layout is, grey otherwise. Nothing without a stamp.
+void ReloadStampPicture(CLayoutSetting& layout);
+
 /// Gives an image item (`mType` 2) a new working bitmap at its covering size, through
 /// the screen transform when `mEnableColorMatch` is set, grey when its layout is not in
 /// colour. The old bitmap stays when the new one cannot be made. True when it was made.

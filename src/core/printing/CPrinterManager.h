@@ -57,6 +57,7 @@ public:
     /// and know no profile.
     void BindServices(LayoutServices* layouts, ImagingServices* imaging, BusyIndicator* busy);
     LayoutServices& GetLayoutServices() const { return *mLayoutServices; }
+    ImagingServices& GetImagingServices() const { return *mImaging; }
 
     /// Binds a layout (not owned; null for none) and empties the option lists.
     void BindLayout(CLayoutSetting* layout);

@@ -78,7 +78,9 @@ int NudgeSelection(CLayoutSetting& layout, int virtualKey) {
         image->SetOffsetFromPageTop(offset);
     }
     UndoStore* undo = Store();
-    const int moved = undo ? MoveSelectedItems(layout, *undo, dx, dy, true) : 0;
+    // A key moves along its own axis only: an item on the top margin's edge, where the
+    // layout puts it, stays at its height when moved sideways.
+    const int moved = undo ? MoveSelectedItems(layout, *undo, dx, dy, true, StillAxis::Leave) : 0;
     InvalidateLayoutView(layout);
     return moved;
 }

@@ -170,7 +170,8 @@ int ResizeSelectedImages(CLayoutSetting& layout, CImageObj* clicked, LayoutPoint
     return 1;
 }
 
-int MoveSelectedItems(CLayoutSetting& layout, UndoStore& undo, int32_t dx, int32_t dy, bool keepImages) {
+int MoveSelectedItems(CLayoutSetting& layout, UndoStore& undo, int32_t dx, int32_t dy, bool keepImages,
+                      StillAxis still) {
     undo.PushUndo(layout, kUndoCodeDragStep);
     const bool keep = keepImages && !layout.GetFree();
     CLayoutObj* last = nullptr;
@@ -178,7 +179,7 @@ int MoveSelectedItems(CLayoutSetting& layout, UndoStore& undo, int32_t dx, int32
     // The view is refreshed once by the caller, not per item.
     for (CLayoutObj* p = layout.GetFirstItem(); p; p = p->NextItem()) {
         if (!p->GetSelected() || (keep && p->GetKind() == kKindImage)) continue;
-        MoveItemWithinPage(layout, *p, dx, dy);
+        MoveItemWithinPage(layout, *p, dx, dy, still);
         p->SetChanged(1);
         last = p;
     }

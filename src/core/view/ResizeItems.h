@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "model/LayoutTypes.h"
+#include "model/PageGeometry.h"
 
 namespace vx {
 
@@ -27,9 +28,11 @@ bool CanResizeSelectionTogether(const CLayoutSetting& layout);
 int ResizeSelectedImages(CLayoutSetting& layout, CImageObj* clicked, LayoutPointD tracked, int hit);
 
 /// Moves every selected item (with keepImages, not the images of an automatic layout)
-/// by (dx, dy), each kept inside the margins of its own page, after an undo step 35
-/// (a run of them keeps the first copy). 1 when anything moved.
-int MoveSelectedItems(CLayoutSetting& layout, UndoStore& undo, int32_t dx, int32_t dy, bool keepImages);
+/// by (dx, dy), each kept inside the margins of its own page (the axis it does not move
+/// along as still says), after an undo step 35 (a run of them keeps the first copy). 1
+/// when anything moved.
+int MoveSelectedItems(CLayoutSetting& layout, UndoStore& undo, int32_t dx, int32_t dy, bool keepImages,
+                      StillAxis still = StillAxis::KeepInside);
 
 /// Shortens delta so that a drag of the line's first end point (hit codes 0, 1, 3, 4, 7)
 /// keeps it inside the margin rectangle of its page. True when delta changed.

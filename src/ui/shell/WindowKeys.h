@@ -1,7 +1,9 @@
 #pragma once
-#include <wx/modalhook.h>
+#include <vector>
 
-class wxTopLevelWindow;
+#include <wx/modalhook.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
 
 namespace vx {
 
@@ -11,7 +13,16 @@ namespace vx {
 /// it has the focus (Tab then starts from nowhere).
 void TakeKeysWhenShown(wxTopLevelWindow& window);
 
-/// Every modal dialog takes the keys when it comes on the screen; the program holds one.
+/// Where the keys were as a dialog came: the window that had them and its control.
+struct KeysPlace {
+    wxWeakRef<wxTopLevelWindow> window;
+    wxWeakRef<wxWindow> control;
+    bool modal = false;  // a modal dialog then, which must still be one
+};
+
+/// Every modal dialog, the toolkit's message boxes and file choosers too, takes the keys
+/// when it comes on the screen and, when it ends, gives them back to the window that had
+/// them, on the control that had them; the program holds one.
 class ModalDialogKeys final : public wxModalDialogHook {
 public:
     ModalDialogKeys() { Register(); }
@@ -21,7 +32,16 @@ public:
 
 protected:
     int Enter(wxDialog* dialog) override;
-    void Exit(wxDialog*) override {}
+    void Exit(wxDialog* dialog) override;
+
+private:
+    struct Opened {
+        wxDialog* dialog;
+        KeysPlace place;
+    };
+    // Innermost last. A hook after this one may answer a dialog without showing it, which
+    // then never exits: such an entry goes when one below it exits or its address comes again.
+    std::vector<Opened> mOpened;
 };
 
 }  // namespace vx

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include <gtk/gtk.h>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/display.h>
@@ -79,6 +81,11 @@ CImagePreviewDlg::CImagePreviewDlg(wxWindow* parent, AppPreferences& preferences
         PlacePreviewWindow({work.x, work.y, work.width, work.height}, preferences.imagePreviewX, preferences.imagePreviewY);
     preferences.imagePreviewSize = kPreviewWindowSize;
     SetSize(at.x, at.y, at.width, at.height);
+    // The first show of a start waits for the window manager's frame sizes and maps the
+    // window where the toolkit realized it, in the screen's corner: once it is on the
+    // screen it is moved to its place.
+    mPlace = wxPoint(at.x, at.y);
+    Bind(wxEVT_SHOW, &CImagePreviewDlg::OnShow, this);
 
     mIn->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ZoomIn(); });
     mOut->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ZoomOut(ZoomSource::Button); });
@@ -101,6 +108,15 @@ CImagePreviewDlg::CImagePreviewDlg(wxWindow* parent, AppPreferences& preferences
 
     CreatePane();
     ShowCurrentItem();
+}
+
+void CImagePreviewDlg::OnShow(wxShowEvent& event) {
+    event.Skip();
+    auto* widget = static_cast<GtkWidget*>(GetHandle());
+    if (!event.IsShown() || !mPlace || !widget || !gtk_widget_get_mapped(widget)) return;
+    // Asked of the toolkit itself: its idea of the place may still be the one asked for.
+    gtk_window_move(GTK_WINDOW(widget), mPlace->x, mPlace->y);
+    mPlace.reset();
 }
 
 void CImagePreviewDlg::SavePlacement() {

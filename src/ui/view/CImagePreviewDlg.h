@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include <wx/dialog.h>
+#include <wx/gdicmn.h>
 
 #include "view/PreviewPaneRenderer.h"
 
@@ -9,6 +11,7 @@ class CDisabledItemCombo;
 class wxBitmapButton;
 class wxButton;
 class wxCheckBox;
+class wxShowEvent;
 
 namespace vx {
 
@@ -65,6 +68,7 @@ private:
     void OnCharHook(wxKeyEvent& event);
     void OnWheel(wxMouseEvent& event);
     void OnClose(wxCloseEvent& event);
+    void OnShow(wxShowEvent& event);
 
     AppPreferences& mPreferences;
     PreviewPaneRenderer mRenderer;
@@ -74,6 +78,8 @@ private:
     CDisabledItemCombo* mList = nullptr;
     wxCheckBox* mColour = nullptr;
     int mBand = 0;
+    /// Where the window was asked to be until it is on the screen there.
+    std::optional<wxPoint> mPlace;
 };
 
 }  // namespace vx

@@ -95,14 +95,13 @@ TEST_F(MorePrintSettings, OkInBlackGreysThePicturesAndAddsTheDialogsMarks) {
     EXPECT_EQ(f.layouts.snapshotsAlive, 0);
 }
 
-TEST_F(MorePrintSettings, OkInColourRebuildsThePicturesAndLeavesThePrintersMatching) {
+// The pictures in colour again are InkBackToColour's, on pictures from files.
+TEST_F(MorePrintSettings, OkInColourLeavesThePrintersMatching) {
     layout->SetColor(1);
     dialog.change = [](CLayoutSetting& l, TemplateChangeMarks&) { l.SetColor(2); };
     EXPECT_TRUE(Run());
-    EXPECT_EQ(std::count(f.layouts.log.begin(), f.layouts.log.end(), "RebuildWorkingBitmaps"), 1);
     EXPECT_EQ(layout->GetColorMatchPrinter(), 0);
-    const std::vector<uint8_t> blue{0, 0, 255, 255, 0, 0, 255, 255};
-    EXPECT_EQ(Pixels(*static_cast<CImageObj*>(layout->GetFirstItem())), blue);
+    EXPECT_EQ(log, (std::vector<std::string>{"refresh 1", "views 1", "clear undo"}));
 }
 
 TEST_F(MorePrintSettings, CancelPutsLayoutAndPrinterBackAndKeepsTheMarks) {

@@ -109,6 +109,21 @@ inline std::vector<uint8_t> EncodeJpeg(const JpegFixture& fixture) {
     return bytes;
 }
 
+/// A picture of one colour at 150 pixels per inch.
+inline std::vector<uint8_t> SolidJpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
+    JpegFixture j;
+    j.width = width;
+    j.height = height;
+    j.densityUnit = 1;
+    j.xDensity = j.yDensity = 150;
+    j.pixel = [=](int, int, uint8_t* c) {
+        c[0] = r;
+        c[1] = g;
+        c[2] = b;
+    };
+    return EncodeJpeg(j);
+}
+
 inline void WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

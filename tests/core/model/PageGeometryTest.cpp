@@ -70,6 +70,7 @@ TEST(PageGeometry, MoveItemWithinPageKeepsTheOriginInTheMarginRectangle) {
         double x, y;
         int32_t dx, dy;
         LayoutPoint expected;
+        StillAxis still = StillAxis::KeepInside;
     };
     // R = (100, 50, 1880, 920) on page 1, (100, 1050, 1880, 1920) on page 2.
     for (const Case& c : {
@@ -83,6 +84,9 @@ TEST(PageGeometry, MoveItemWithinPageKeepsTheOriginInTheMarginRectangle) {
              Case{"onto the top edge", {}, 500, 60, 0, -10, {500, 51}},
              Case{"top of page 2", {}, 500, 1100, 0, -200, {500, 1051}},
              Case{"page 2 top edge, sideways", {}, 500, 1000, 10, 0, {510, 1051}},
+             Case{"on the top edge, sideways, y left", {}, 500, 50, 10, 0, {510, 50}, StillAxis::Leave},
+             Case{"left of R, down, x left", {}, 60, 500, 0, 10, {60, 510}, StillAxis::Leave},
+             Case{"left of R, left, y left", {}, 60, 20, -10, 0, {100, 20}, StillAxis::Leave},
              Case{"corner", {}, 1850, 900, 100, 100, {1879, 919}},
          }) {
         SCOPED_TRACE(c.what);
@@ -91,7 +95,7 @@ TEST(PageGeometry, MoveItemWithinPageKeepsTheOriginInTheMarginRectangle) {
         p.layout.SetMargin(c.printerMargin);
         CLayoutObj* item = p.Add(c.x, c.y);
         item->SetSizeD(300.6, 200.4);
-        MoveItemWithinPage(p.layout, *item, c.dx, c.dy);
+        MoveItemWithinPage(p.layout, *item, c.dx, c.dy, c.still);
         EXPECT_EQ(item->GetPosition(), c.expected);
         EXPECT_EQ(item->GetSize(), (LayoutPoint{300, 200}));
     }

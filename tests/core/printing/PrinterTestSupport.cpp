@@ -141,12 +141,10 @@ int RecordingLayoutServices::Relayout(CLayoutSetting& layout) {
 }
 
 bool RecordingImagingServices::ProfileFileExists(const std::string& d) {
-    log.push_back("ProfileFileExists " + d);
     return std::find(existing.begin(), existing.end(), d) != existing.end();
 }
 
 bool RecordingImagingServices::IsPlainProfile(const std::string& d) {
-    log.push_back("IsPlainProfile " + d);
     return std::find(plain.begin(), plain.end(), d) != plain.end();
 }
 

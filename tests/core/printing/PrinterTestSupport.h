@@ -80,13 +80,12 @@ struct RecordingLayoutServices : LayoutServices {
     void RebuildWorkingBitmaps(CLayoutSetting&) override { log.push_back("RebuildWorkingBitmaps"); }
 };
 
-/// Records the imaging services' calls; answers from the scripted profile sets.
+/// Answers from the scripted profile sets; these suites hold no stamp pictures.
 struct RecordingImagingServices : ImagingServices {
-    std::vector<std::string> log;
     std::vector<std::string> existing;  // profiles that exist
     std::vector<std::string> plain;     // profiles without the 'mdea' tag
 
-    void ReloadStampPicture(CLayoutSetting&) override { log.push_back("ReloadStampPicture"); }
+    void ReloadStampPicture(CLayoutSetting&) override {}
     bool ProfileFileExists(const std::string& d) override;
     bool IsPlainProfile(const std::string& d) override;
 };

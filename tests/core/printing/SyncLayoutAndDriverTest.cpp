@@ -152,10 +152,10 @@ std::vector<SyncRow> SyncRows() {
              l.SetStampImage(std::make_unique<CImageObj>(false, "StampImage"));
          },
          false, 0, false, true, {B::kInk},
+         // The pictures in colour again are the app suite's, on the program's bindings.
          [](CLayoutSetting& l, ShippedPrinters& f) {
              EXPECT_EQ(l.GetColor(), 2);
-             EXPECT_EQ(f.layouts.log, (std::vector<std::string>{"RebuildWorkingBitmaps"}));
-             EXPECT_EQ(f.imaging.log, (std::vector<std::string>{"ReloadStampPicture"}));
+             EXPECT_EQ(Driver(f, "ink"), "2");
          }},
         {"colour refused", "P44", A4Sheet, true, nullptr, false, 0, false, false, {}, nullptr,
          [](ShippedPrinters& f) {
@@ -285,7 +285,6 @@ TEST(SyncLayoutAndDriver, BringsLayoutAndDriverIntoAgreement) {
         if (row.change) row.change(*layout);
         if (row.script) row.script(f);
         f.layouts.log.clear();
-        f.imaging.log.clear();
         f.modules.calls.clear();
         record[B::kPrinter] = 1;  // the record is the function's to clear
         EXPECT_EQ(f.manager->SyncLayoutAndDriver(&record, row.force, row.delta, row.printing, true), row.result);

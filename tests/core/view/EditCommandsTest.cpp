@@ -624,6 +624,47 @@ TEST_F(EditCommandsTest, ArrowKeysMoveEverySelectedItemOfAFreeLayoutByTheStep) {
     EXPECT_EQ(text->GetPosition(), (LayoutPoint{400, 400}));
 }
 
+// A free layout lays its items out onto the top margin's edge, where a sideways key used
+// to push them 1 unit down: the key's own axis is all that changes, at every zoom and
+// step, while the key is held and once the layout is laid out again at its release.
+TEST_F(EditCommandsTest, ArrowKeysMoveAlongTheirOwnAxisOnly) {
+    const LayoutRect r = GetMarginRect(t.layout);
+    const int32_t page = t.layout.GetPaper().y;
+    struct Case {
+        const char* what;
+        LayoutPoint at;
+        std::vector<int> keys;  // those that keep the item inside along their own axis
+    };
+    const std::vector<Case> cases = {
+        {"inside", {400, 400}, {kKeyLeft, kKeyUp, kKeyRight, kKeyDown}},
+        {"on the top margin", {400, r.top}, {kKeyLeft, kKeyRight, kKeyDown}},
+        {"on the left margin", {r.left, 400}, {kKeyUp, kKeyRight, kKeyDown}},
+        {"on the top margin of page 2", {400, page + r.top}, {kKeyLeft, kKeyRight, kKeyDown}},
+    };
+    CImageObj* image = Image(0, 0);
+    CTextObj* text = Text(0, 0);
+    for (CLayoutObj* item : {static_cast<CLayoutObj*>(image), static_cast<CLayoutObj*>(text)})
+        for (const ZoomRatio zoom : {ZoomRatio{1, 4}, ZoomRatio{1, 1}, ZoomRatio{3, 1}})
+            for (const int32_t step : {1, 70, 283})
+                for (const Case& c : cases)
+                    for (const int key : c.keys) {
+                        SCOPED_TRACE(testing::Message() << (item == image ? "image " : "text ") << c.what << ", key "
+                                                        << key << ", step " << step << ", zoom " << zoom.numerator
+                                                        << "/" << zoom.denominator);
+                        SetZoomPair(zoom);
+                        app.preferences.arrowKeyStep = step;
+                        for (CLayoutObj* p : {static_cast<CLayoutObj*>(image), static_cast<CLayoutObj*>(text)})
+                            p->SetSelected(p == item);
+                        item->SetPosition(c.at.x, c.at.y);
+                        const int32_t dx = key == kKeyLeft ? -step : key == kKeyRight ? step : 0;
+                        const int32_t dy = key == kKeyUp ? -step : key == kKeyDown ? step : 0;
+                        EXPECT_TRUE(Edit().OnKeyDown(key));
+                        EXPECT_EQ(item->GetPosition(), (LayoutPoint{c.at.x + dx, c.at.y + dy})) << "while held";
+                        Edit().CloseKeySession();
+                        EXPECT_EQ(item->GetPosition(), (LayoutPoint{c.at.x + dx, c.at.y + dy})) << "released";
+                    }
+}
+
 TEST_F(EditCommandsTest, ArrowKeysOverOnlyImagesOfAnAutomaticLayoutKeepTheLastUndo) {
     t.layout.SetFree(0);
     CImageObj* first = Image(0, 0, true);

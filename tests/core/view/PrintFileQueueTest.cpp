@@ -16,6 +16,7 @@
 #include "platform/system/FourCC.h"
 #include "model/ProfileDescriptions.h"
 #include "platform/driver/DescribedModuleLocator.h"
+#include "platform/gfx/Colour.h"
 #include "platform/spool/QueueFile.h"
 #include "platform/spool/QueueSource.h"
 #include "printing/CPrinterManager.h"
@@ -124,13 +125,41 @@ protected:
     fs::path output = root.Path() / "Druckausgabe";
 };
 
-TEST_F(PrintFileQueue, TwoA4PagesArriveAsOnePdfInTheMediumsColours) {
+/// The program's printing of one layout to the file queue through the shipped driver:
+/// its printer manager on the queue, the medium's own profile as the print settings
+/// recommend it, a view with an undo step, and Print now as the command runs it.
+struct PrintNow {
     test::PaintHost host;
     UndoStore undo;
-    host.app.undo = &undo;
     test::RecordingMessagePort messages;
-    test::ScopedPorts ports(&messages);
+    test::ScopedPorts ports{&messages};
+    CPrinterManager manager{SystemQueues(), SystemDriverModules()};
+    CGPView view;
+    SystemPrintJobServices services{{}, &manager};
+    ScopedHostService<PrintJobServices> installed{&services};
 
+    explicit PrintNow(CLayoutSetting& layout) {
+        host.app.undo = &undo;
+        manager.BindLayout(&layout);
+        EXPECT_EQ(manager.SelectPrinter(kFileQueue, -1), 1);
+        if (std::unique_ptr<PrintDevice> device = manager.CreatePrinterDC())
+            layout.Texts().printerProfile = device->ProfilePath().stem().string();
+        view.Attach(&host.view, &layout);
+        view.SetCurrentPage(1);
+        EXPECT_TRUE(undo.PushUndo(layout, 1));
+    }
+
+    /// Slot 0 saved, the layout reconciled for printing, the job, slot 0 back.
+    void Run() {
+        ASSERT_TRUE(manager.SaveSlot(0));
+        SettingsChangeRecord record;
+        ASSERT_TRUE(manager.SyncLayoutAndDriver(&record, false, 0, true, true));
+        EXPECT_TRUE(view.DoPrintJob());
+        EXPECT_TRUE(manager.RestoreSlot(0, true));
+    }
+};
+
+TEST_F(PrintFileQueue, TwoA4PagesArriveAsOnePdfInTheMediumsColours) {
     auto layout = test::MakeA4Layout();
     layout->Texts().printerName = kFileQueue;
     layout->SetPaperSize(9);
@@ -150,41 +179,21 @@ TEST_F(PrintFileQueue, TwoA4PagesArriveAsOnePdfInTheMediumsColours) {
     line->SetLineColor(0x000000);
     ComputeFreeLineGeometry(*line);
 
-    CPrinterManager manager(SystemQueues(), SystemDriverModules());
-    manager.BindLayout(layout.get());
-    ASSERT_EQ(manager.SelectPrinter(kFileQueue, -1), 1);
-
-    {
-        // The medium's own profile (by its description), as the print settings recommend it.
-        std::unique_ptr<PrintDevice> device = manager.CreatePrinterDC();
-        ASSERT_NE(device, nullptr);
-        layout->Texts().printerProfile = device->ProfilePath().stem().string();
-    }
-    CGPView view;
-    view.Attach(&host.view, layout.get());
-    view.SetCurrentPage(1);
-    ASSERT_TRUE(undo.PushUndo(*layout, 1));
-    SystemPrintJobServices services({}, &manager);
-    ScopedHostService<PrintJobServices> installed(&services);
-
-    // Print now: slot 0 saved, the layout reconciled for printing, the job, slot 0 back.
-    const auto printNow = [&] {
-        ASSERT_TRUE(manager.SaveSlot(0));
-        SettingsChangeRecord record;
-        ASSERT_TRUE(manager.SyncLayoutAndDriver(&record, false, 0, true, true));
-        EXPECT_TRUE(view.DoPrintJob());
-        EXPECT_TRUE(manager.RestoreSlot(0, true));
-    };
+    PrintNow print(*layout);
+    ASSERT_FALSE(layout->Texts().printerProfile.empty());
+    CPrinterManager& manager = print.manager;
+    CGPView& view = print.view;
+    const test::RecordingMessagePort& messages = print.messages;
     const std::string paperColourBefore = std::to_string(layout->GetPaperColor());
     const size_t tempBefore = test::FilesIn(TempFolder());
-    printNow();
+    print.Run();
     EXPECT_TRUE(messages.shown.empty()) << messages.shown.size() << " " << (messages.shown.empty() ? "" : messages.shown[0].text);
 
     const fs::path pdf = output / (view.FrameTitleText() + ".pdf");
     ASSERT_TRUE(fs::exists(pdf)) << pdf << " " << RunCommand("ls -la '" + output.string() + "'");
     EXPECT_EQ(test::FilesIn(output), 1u) << "no part file stays";
     EXPECT_EQ(test::FilesIn(TempFolder()), tempBefore) << "no band or spool file stays";
-    EXPECT_FALSE(undo.CanUndo());
+    EXPECT_FALSE(print.undo.CanUndo());
     EXPECT_EQ(view.GetCurrentPage(), 1);
     EXPECT_EQ(InstallRenderState().LockOwner(), 0);
     const auto* first = static_cast<const CImageObj*>(layout->GetFirstItem());
@@ -235,10 +244,92 @@ TEST_F(PrintFileQueue, TwoA4PagesArriveAsOnePdfInTheMediumsColours) {
     EXPECT_GE(pages[0].At(288, 620)[0], 250);
 
     // Printed again, the first proof stays beside the second.
-    printNow();
+    print.Run();
     EXPECT_TRUE(fs::exists(pdf));
     EXPECT_TRUE(fs::exists(output / (view.FrameTitleText() + " (2).pdf")));
     EXPECT_EQ(test::FilesIn(output), 2u);
+}
+
+int Colourfulness(const std::array<int, 3>& rgb) {
+    return std::max({rgb[0], rgb[1], rgb[2]}) - std::min({rgb[0], rgb[1], rgb[2]});
+}
+
+// The ink reaches the paper as a printer set to it prints: black ink and the black-and-
+// white photo mode print every colour of the page as its grey, by the screen's weights;
+// colour ink prints the page as it is.
+TEST_F(PrintFileQueue, TheProofIsPrintedInTheLayoutsInk) {
+    auto layout = test::MakeA4Layout();  // light blue paper
+    layout->Texts().printerName = kFileQueue;
+    layout->SetPaperSize(9);
+    layout->SetPaperLength(2970);
+    layout->SetPaperWidth(2100);
+    layout->SetMediaType(1);  // Fotopapier Hochglanz offers every ink
+    const std::array<uint8_t, 3> red{220, 30, 30}, green{30, 180, 40};
+    AddPatches(*layout, root.Path() / "flecken.jpg", 720, 720, red, green);
+    CLineObj* line = test::AppendItem<CLineObj>(*layout);
+    line->SetThickness(40);
+    line->SetPosition(0, 0);
+    line->SetOffsetStart({720, 2880});
+    line->SetOffsetEnd({2160, 2880});
+    line->SetLineColor(0x2080F0);  // orange
+    ComputeFreeLineGeometry(*line);
+    PrintNow print(*layout);
+    std::unique_ptr<PrintDevice> device = print.manager.CreatePrinterDC();
+    ASSERT_NE(device, nullptr);
+    if (!HavePoppler()) GTEST_SKIP() << "pdfinfo and pdftoppm (poppler-utils) are not installed";
+
+    // Points at 72 dpi: the red and the green patch, the line, the bare paper.
+    struct Probe {
+        const char* what;
+        int x, y;
+    };
+    const Probe probes[] = {{"red picture", 216, 216}, {"green picture", 360, 216}, {"line", 288, 576}, {"paper", 288, 720}};
+    struct InkCase {
+        const char* name;
+        int16_t ink;
+        bool grey;
+    };
+    const InkCase inks[] = {{"Farbe", 2, false}, {"Schwarz", 1, true}, {"Greyvance", 256, true}, {"Farbe again", 2, false}};
+    const fs::path pdf = output / (print.view.FrameTitleText() + ".pdf");
+    Raster colour;
+    std::string colourBytes;
+    for (const InkCase& c : inks) {
+        SCOPED_TRACE(c.name);
+        layout->SetColor(c.ink);
+        print.Run();
+        EXPECT_TRUE(print.messages.shown.empty());
+        EXPECT_EQ(layout->GetColor(), c.ink) << "the driver took the ink";
+        ASSERT_TRUE(fs::exists(pdf));
+        const Raster page = Rasterise(pdf, 1);
+        ASSERT_GE(page.width, 595);
+        if (!c.grey) {
+            // The colours as drawn, which the grey inks are measured against: colour again
+            // prints the very same file.
+            for (const Probe& p : probes) EXPECT_GE(Colourfulness(page.At(p.x, p.y)), 30) << p.what;
+            if (colourBytes.empty()) {
+                colour = page;
+                colourBytes = test::ReadFileBytes(pdf);
+            } else {
+                EXPECT_EQ(test::ReadFileBytes(pdf), colourBytes);
+            }
+        } else {
+            ASSERT_FALSE(colourBytes.empty());
+            int colourful = 0;
+            for (int y = 0; y < page.height; ++y)
+                for (int x = 0; x < page.width; ++x) colourful += Colourfulness(page.At(x, y)) != 0;
+            EXPECT_EQ(colourful, 0) << "pixels in colour";
+            for (const Probe& p : probes) {
+                const std::array<int, 3> was = colour.At(p.x, p.y);
+                EXPECT_NEAR(page.At(p.x, p.y)[0], gfx::GreyOf(was[0], was[1], was[2]), 1) << p.what;
+            }
+            // The picture's known colour through the medium's profile, and its grey.
+            for (const auto& [patch, x] : {std::pair{red, 216}, std::pair{green, 360}}) {
+                const std::array<int, 3> printed = ThroughProfile(device->ProfilePath(), patch);
+                EXPECT_NEAR(page.At(x, 216)[0], gfx::GreyOf(printed[0], printed[1], printed[2]), 3) << x;
+            }
+        }
+        fs::remove(pdf);
+    }
 }
 
 }  // namespace

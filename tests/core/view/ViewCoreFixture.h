@@ -12,6 +12,7 @@
 #include "host/Shell.h"
 #include "host/ToolWindows.h"
 #include "model/UndoStore.h"
+#include "support/OneViewShell.h"
 #include "support/RecordingApplicationState.h"
 #include "support/RecordingPorts.h"
 #include "view/CGPView.h"
@@ -64,21 +65,6 @@ struct FakeViewWindow : ViewWindowPort {
             task();
         }
     }
-};
-
-/// A shell whose one view is the given one.
-struct OneViewShell : Shell {
-    LayoutView* view = nullptr;
-    LayoutView* FindLayoutView(const CLayoutSetting&) override { return view; }
-    LayoutView* GetLayoutView() override { return view; }
-    PrintSettingsPane* GetActivePrintSettingsPane() override { return nullptr; }
-    bool creating = false;
-    bool IsViewCreating() override { return creating; }
-    void SetViewCreating(bool on) override { creating = on; }
-    void RefreshToolBar(int) override {}
-    void SetQuickPrintStatus(int) override {}
-    void SetLayoutTitle(const std::string&) override {}
-    void PrintNow() override {}
 };
 
 /// Tool windows whose zoom box is a bar logic when given one; records the ratios.

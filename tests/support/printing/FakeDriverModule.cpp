@@ -111,7 +111,7 @@ std::unique_ptr<PrintDevice> FakeDriverModule::CreateDC(DriverHandle handle) {
 int FakeDriverModule::ResetDC(DriverHandle handle, PrintDevice& device) {
     Log(DriverOperation::ResetDC);
     if (!IsOpen(handle)) return 0;
-    device.Reset(mState->caps, mState->profile);
+    device.Reset(mState->caps, mState->profile, DeviceInk::Colour);
     return 1;
 }
 

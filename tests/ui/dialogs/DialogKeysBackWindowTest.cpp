@@ -9,8 +9,9 @@
 
 #include <wx/app.h>
 #include <wx/choice.h>
-#include <wx/combo.h>
+#include <wx/filedlg.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 #include "model/CImageObj.h"
@@ -20,15 +21,27 @@
 #include "ui/controls/CDisabledItemCombo.h"
 #include "ui/controls/CIconButton.h"
 #include "ui/controls/ControlUtilities.h"
+#include "ui/dialogs/CAutoRotateDlg.h"
+#include "ui/dialogs/CCutLineDlg.h"
+#include "ui/dialogs/CHeaderFooterDlg.h"
 #include "ui/dialogs/CLabelDlg.h"
+#include "ui/dialogs/CMarginDlg.h"
+#include "ui/dialogs/COutputColorDlg.h"
 #include "ui/dialogs/CPaperPresetPage.h"
+#include "ui/dialogs/CPreferencesDlg.h"
 #include "ui/dialogs/CPrintPresetDlg.h"
+#include "ui/dialogs/CSaveTemplateAsDlg.h"
+#include "ui/dialogs/CTemplateOrganizeDlg.h"
+#include "ui/dialogs/CategoryDialogs.h"
+#include "ui/document/ApplicationDialogs.h"
+#include "ui/document/FileDialogs.h"
 #include "ui/document/GPDocument.h"
 #include "ui/printpane/CDirectPrintDlg.h"
 #include "ui/printpane/CMainFormView.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/LayoutPane.h"
 #include "ui/support/RealInput.h"
+#include "ui/support/LayoutOnScreen.h"
 #include "ui/support/ManagedProgramTest.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CGPApp);
@@ -45,14 +58,23 @@ std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
 CMainFrame* Frame() { return CMainFrame::Get(); }
 
-/// Whether a drop-down's list is open.
-bool ListOpen(wxWindow* control) {
-    if (auto* combo = dynamic_cast<wxComboCtrl*>(control)) return combo->IsPopupShown();
-    auto* widget = static_cast<GtkWidget*>(control->GetHandle());
-    if (!widget || !GTK_IS_COMBO_BOX(widget)) return false;
-    gboolean shown = FALSE;
-    g_object_get(widget, "popup-shown", &shown, nullptr);
-    return shown;
+/// The title a dialog shows: a file chooser keeps its own as its message.
+std::string Title(wxDialog& dialog) {
+    if (auto* chooser = dynamic_cast<wxFileDialog*>(&dialog)) return Utf8(chooser->GetMessage());
+    return Utf8(dialog.GetTitle());
+}
+
+/// Whether the main window's file menu is open on the screen.
+bool FileMenuOpen() {
+    wxMenuBar* bar = Frame() ? Frame()->GetMenuBar() : nullptr;
+    wxMenu* file = bar && bar->GetMenuCount() > 0 ? bar->GetMenu(0) : nullptr;
+    return file && file->m_menu && gtk_widget_get_mapped(file->m_menu);
+}
+
+/// A point of the screen that no window covers: the keys cannot follow the pointer there.
+wxPoint AwayFromEveryWindow() {
+    const wxSize screen = wxGetDisplaySize();
+    return {screen.x - 10, screen.y - 14};
 }
 
 class DialogKeysBack : public ManagedProgramTest {
@@ -73,25 +95,28 @@ protected:
     }
 
     /// Where the middle of an item shows on the screen.
-    wxPoint OnScreen(const CLayoutObj& item) const {
-        LayoutPane* pane = Frame()->LayoutWindow()->RightPane();
-        const ViewPageRect page = pane->GetPageRect();
-        double zoom = 1.0;
-        if (const ViewStateBlock* vs = layout->GetViewState(); vs && vs->zoomNumerator > 0)
-            zoom = double(vs->zoomNumerator) / vs->zoomDenominator;
-        const PixelPoint scroll = pane->Core().ScrollPosition();
-        const LayoutRect r = item.GetRect();
-        const wxPoint client(int(page.offset.x + (r.left + r.right) / 2.0 * pane->View().GetXPerUnit() * zoom) - scroll.x,
-                             int(page.offset.y + (r.top + r.bottom) / 2.0 * pane->View().GetYPerUnit() * zoom) - scroll.y);
-        return pane->ClientToScreen(client);
+    static wxPoint OnScreen(const CLayoutObj& item) {
+        return ItemCentreOnScreen(*Frame()->LayoutWindow()->RightPane(), item);
     }
 
     /// Runs act inside the modal loop of the first dialog that open() opens, once the
-    /// dialog is on the screen; cancels the dialog afterwards when act left it open.
-    /// Message boxes inside are shown as the user sees them and answered by answer.
-    /// Whether the dialog opened.
-    bool WithDialog(const std::function<void()>& open, const std::function<void(wxDialog&)>& act) {
-        bool opened = false;
+    /// dialog is on the screen, and inner inside the loop of a dialog that one opens (others
+    /// are cancelled); cancels each afterwards when its act left it open. Message boxes
+    /// inside are shown as the user sees them and answered by answer. Whether the dialog
+    /// opened.
+    bool WithDialog(const std::function<void()>& open, const std::function<void(wxDialog&)>& act,
+                    const std::function<void(wxDialog&)>& inner = {}) {
+        wxDialog* outer = nullptr;
+        wxDialog* nested = nullptr;
+        const auto run = [](wxDialog* d, const std::function<void(wxDialog&)>& acting) {
+            wxTheApp->CallAfter([d, &acting] {
+                const bool shown = WaitForWindow(Title(*d)) != 0;
+                EXPECT_TRUE(shown) << Title(*d) << " not on the screen";
+                if (shown) acting(*d);
+                Settle(5);
+                if (d->IsModal()) d->EndModal(wxID_CANCEL);
+            });
+        };
         hook->answer = [&](wxDialog& dialog) -> std::optional<int> {
             if (auto* message = dynamic_cast<wxMessageDialog*>(&dialog)) {
                 questions.push_back(Utf8(message->GetMessage()));
@@ -99,21 +124,17 @@ protected:
                 wxTheApp->CallAfter([this] { answer(); });
                 return wxID_NONE;  // shown, modal, as the user gets it
             }
-            if (opened) return wxID_CANCEL;
-            opened = true;
-            wxTheApp->CallAfter([&, d = &dialog] {
-                const bool shown = WaitForWindow(Utf8(d->GetTitle())) != 0;
-                EXPECT_TRUE(shown) << Utf8(d->GetTitle()) << " not on the screen";
-                if (shown) act(*d);
-                Settle(5);
-                if (d->IsModal()) d->EndModal(wxID_CANCEL);
-            });
+            // A file chooser comes twice, as itself and as the dialog it is.
+            if (&dialog == outer || &dialog == nested) return wxID_NONE;
+            if (outer && (!inner || nested)) return wxID_CANCEL;
+            (outer ? nested : outer) = &dialog;
+            run(&dialog, &dialog == outer ? act : inner);
             return wxID_NONE;
         };
         open();
         hook->answer = nullptr;
         Settle(5);
-        return opened;
+        return outer != nullptr;
     }
 
     std::vector<std::string> questions;
@@ -160,7 +181,7 @@ TEST_F(DialogKeysBack, TheLabelsDialogTakesKeysRightAfterTheStart) {
             EXPECT_TRUE(WaitUntil([&] { return !ListOpen(dialog.Combinations()); }, std::chrono::seconds(30)));
             ASSERT_TRUE(d.IsModal()) << "Escape in the open list ended the dialog";
             PressKey(WXK_ESCAPE);
-            ended = WaitUntil([&] { return !d.IsModal(); }, std::chrono::seconds(5)) && d.GetReturnCode() == wxID_CANCEL;
+            ended = WaitUntil([&] { return !d.IsModal(); }) && d.GetReturnCode() == wxID_CANCEL;
         });
     EXPECT_TRUE(opened) << "the menu's keys opened no labels dialog";
     EXPECT_TRUE(ended) << "Escape does not cancel";
@@ -202,14 +223,13 @@ TEST_F(DialogKeysBack, AfterTheQuestionEscapeCancelsThePrintPresets) {
         ASSERT_TRUE(WaitUntil([&] { return ListOpen(paper); }, std::chrono::seconds(30))) << "Alt+Down";
         PressKey(before + 1 < int(paper->GetCount()) ? WXK_DOWN : WXK_UP);
         PressKey(WXK_RETURN);
-        ASSERT_TRUE(WaitUntil([&] { return answered; }, std::chrono::seconds(10))) << "no question came";
-        Settle(10);
-        chosen = layout->GetPaperSize() != paperBefore;
+        ASSERT_TRUE(WaitUntil([&] { return answered; })) << "no question came";
+        chosen = WaitUntil([&] { return layout->GetPaperSize() != paperBefore; });
         ASSERT_TRUE(d.IsModal()) << "the dialog ended with the question";
         EXPECT_TRUE(WaitUntil([&] { return TakesKeys(paper) && KeysReach(&d); }, std::chrono::seconds(30)))
             << "the keys are not back on the paper list";
         PressKey(WXK_ESCAPE);
-        cancelled = WaitUntil([&] { return !d.IsModal(); }, std::chrono::seconds(5)) &&
+        cancelled = WaitUntil([&] { return !d.IsModal(); }) &&
                     d.GetReturnCode() == wxID_CANCEL;
     });
     answer = nullptr;
@@ -253,6 +273,108 @@ TEST_F(DialogKeysBack, EscapeClosesTheDirectPrintWindowWithoutPrinters) {
             open->Destroy();
             WaitUntil([] { return CDirectPrintDlg::Instance() == nullptr; });
         }
+    }
+}
+
+template <class Dialog>
+bool Is(wxDialog& dialog) {
+    return dynamic_cast<Dialog*>(&dialog) != nullptr;
+}
+
+/// A dialog the keys open from the main window: Alt with the menu's letter, then the item's.
+struct OpenedByKeys {
+    const char* name;
+    int menu;
+    int item;
+    bool (*opens)(wxDialog&);
+    bool inOrganiser;  // "Benutzerkategorie hinzufügen", opened inside the organiser
+};
+
+// Without a window manager nobody gives the keys to a window when a dialog's window goes:
+// the window that opened the dialog takes them back, on the control that had them. Each
+// dialog opened by keys and closed by Escape with the pointer away from every window; then
+// Alt+D opens the file menu. A dialog inside the organiser gives them back to the
+// organiser, whose next Escape closes it.
+TEST_F(DialogKeysBack, AfterADialogEndsTheWindowThatOpenedItHasTheKeys) {
+    const std::vector<OpenedByKeys> dialogs = {
+        {"Druckvoreinstellungen", 'd', 'f', Is<CPrintPresetDlg>, false},
+        {"Vorlage speichern unter", 'd', 'e', Is<CSaveTemplateAsDlg>, false},
+        {"Bild laden", 'd', 'l', Is<CGetImageDlg>, false},
+        {"Öffnen", 'd', 'o', Is<CFileOpenDlg>, false},
+        {"Seitenränder", 'l', 'p', Is<CMarginDlg>, false},
+        {"Schneidlinien", 'l', 'c', Is<CCutLineDlg>, false},
+        {"Kopf-/Fußzeile", 'l', 'h', Is<CHeaderFooterDlg>, false},
+        {"Management Ausgabefarben", 'l', 'm', Is<COutputColorDlg>, false},
+        {"Voreinstellungen", 'e', 'l', Is<CPreferencesDlg>, false},
+        {"Vorlagen organisieren", 'e', 'g', Is<CTemplateOrganizeDlg>, false},
+        {"Automatisch drehen", 'e', 'r', Is<CAutoRotateDlg>, false},
+        {"Über", 'h', 'a', Is<CAboutDlg>, false},
+        {"Benutzerkategorie hinzufügen", 'e', 'g', Is<CTemplateOrganizeDlg>, true},
+    };
+    const wxPoint away = AwayFromEveryWindow();
+    const auto escape = [&](wxDialog& d) {
+        MovePointer(away);
+        EXPECT_TRUE(WaitUntil([&] { return KeysReach(&d); }, std::chrono::seconds(30))) << "the dialog has no keys";
+        PressKey(WXK_ESCAPE);
+        EXPECT_TRUE(WaitUntil([&] { return !d.IsModal(); }, std::chrono::seconds(30))) << "Escape does not end it";
+    };
+    for (size_t i = 0; i < dialogs.size(); ++i) {
+        const OpenedByKeys& row = dialogs[i];
+        SCOPED_TRACE(row.name);
+        MovePointer(away);
+        Frame()->Raise();
+        ASSERT_TRUE(WaitUntil([] { return KeysReach(Frame()); }, std::chrono::seconds(30)))
+            << "the main window has no keys to start from";
+        // A control that is not the window's first: the keys come back to it, not to the window.
+        auto* pane = dynamic_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane());
+        ASSERT_NE(pane, nullptr);
+        wxWindow* holder = pane->FindWindow(CMainFormView::kPaperCombo);
+        ASSERT_NE(holder, nullptr);
+        holder->SetFocus();
+        ASSERT_TRUE(WaitUntil([&] { return TakesKeys(holder); }));
+        bool nestedOpened = false, organiserClosed = false;
+        const bool opened = WithDialog(
+            [&] {
+                PressKey(row.menu, wxMOD_ALT);
+                PressKey(row.item);
+            },
+            [&](wxDialog& d) {
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (window->IsShownOnScreen()) {
+                        EXPECT_FALSE(window->GetScreenRect().Contains(away)) << Utf8(window->GetLabel());
+                    }
+                EXPECT_TRUE(row.opens(d)) << "the keys opened " << Title(d);
+                if (!row.inOrganiser) return escape(d);
+                auto& organiser = dynamic_cast<CTemplateOrganizeDlg&>(d);
+                organiser.Tree()->SelectItem(organiser.TreeItem(2));  // "MyTemplate"
+                ASSERT_TRUE(WaitUntil([&] { return organiser.AddCategoryButton()->IsEnabled(); }));
+                ClickInto(organiser.AddCategoryButton());
+                ASSERT_TRUE(d.IsModal());
+                MovePointer(away);
+                EXPECT_TRUE(WaitUntil([&] { return KeysReach(&d); })) << "the organiser does not get the keys back";
+                PressKey(WXK_ESCAPE);
+                organiserClosed = WaitUntil([&] { return !d.IsModal(); }, std::chrono::seconds(30));
+            },
+            [&](wxDialog& d) {
+                nestedOpened = Is<CAddCategoryDlg>(d);
+                escape(d);
+            });
+        ASSERT_TRUE(opened) << "the keys opened no dialog";
+        if (row.inOrganiser) {
+            EXPECT_TRUE(nestedOpened) << "the button opened no \"Benutzerkategorie hinzufügen\"";
+            EXPECT_TRUE(organiserClosed) << "Escape does not close the organiser";
+            continue;
+        }
+        const bool back = WaitUntil([] { return KeysReach(Frame()); });
+        EXPECT_TRUE(back) << "the main window does not get the keys back";
+        EXPECT_TRUE(TakesKeys(holder)) << "the paper list does not get the keys back";
+        if (!back) continue;  // the keys go nowhere: Alt+D would only take its time
+        PressKey('d', wxMOD_ALT);
+        const bool menu = WaitUntil(FileMenuOpen, std::chrono::seconds(10));
+        EXPECT_TRUE(menu) << "Alt+D does not open the file menu";
+        if (menu) Shot(Frame(), "keysback/" + Under() + "/" + std::to_string(i + 1) + "-file-menu.png");
+        PressKey(WXK_ESCAPE);
+        EXPECT_TRUE(WaitUntil([] { return !FileMenuOpen(); }, std::chrono::seconds(30)));
     }
 }
 

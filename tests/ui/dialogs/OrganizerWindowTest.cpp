@@ -103,7 +103,7 @@ void OrganizerWindow::SelectCategory(CTemplateOrganizeDlg& dialog, const Organiz
     const wxTreeItemId item = UserCategoryItem(dialog, name);
     ASSERT_TRUE(item.IsOk()) << name;
     ClickAt(dialog.Tree(), wxMOUSE_BTN_LEFT, CentreOf(dialog.Tree(), item));
-    EXPECT_TRUE(PumpUntil([&] { return model.TreeSelectionText() == name; }, 1000)) << name;
+    EXPECT_TRUE(PumpUntil([&] { return model.TreeSelectionText() == name; })) << name;
 }
 
 /// The template file base + ".kqt" and its image folder, with every byte.
@@ -375,7 +375,7 @@ TEST_F(OrganizerWindow, SelectRenameDropAndDeleteThroughTheControls) {
         Pump(50);
         Type("Anders");
         mSim.Char(WXK_ESCAPE);
-        EXPECT_TRUE(PumpUntil([&] { return list->GetEditControl() == nullptr; }, 1000));
+        EXPECT_TRUE(PumpUntil([&] { return list->GetEditControl() == nullptr; }));
         EXPECT_TRUE(dialog.IsModal()) << "Escape ends the edit, not the dialog";
         EXPECT_EQ(LineTexts(list), std::vector<std::string>{"Reise.kqt"});
         EXPECT_EQ(folder.Snapshot(), start);
@@ -389,7 +389,7 @@ TEST_F(OrganizerWindow, SelectRenameDropAndDeleteThroughTheControls) {
         EXPECT_EQ(edit->GetValue(), "Urlaub");
         SavePng(&dialog, "organizer_flow_2_rename.png");
         mSim.Char(WXK_RETURN);
-        EXPECT_TRUE(PumpUntil([&] { return LineOf(list, "Urlaub.kqt") >= 0; }, 1000));
+        EXPECT_TRUE(PumpUntil([&] { return LineOf(list, "Urlaub.kqt") >= 0; }));
         EXPECT_TRUE(dialog.IsModal()) << "Return ends the edit, not the dialog";
         EXPECT_EQ(list->GetEditControl(), nullptr);
         EXPECT_FALSE(fs::exists(t / "Reise.kqt"));
@@ -409,7 +409,7 @@ TEST_F(OrganizerWindow, SelectRenameDropAndDeleteThroughTheControls) {
             DropLine(target, list, LineOf(list, "Urlaub.kqt"), CentreOf(tree, UserCategoryItem(dialog, "Kunden")), wxDragCopy);
         EXPECT_EQ(moved.over, wxDragMove);
         EXPECT_EQ(moved.data, wxDragMove);
-        EXPECT_TRUE(PumpUntil([&] { return list->GetItemCount() == 0; }, 1000)) << "MyTemp is empty now";
+        EXPECT_TRUE(PumpUntil([&] { return list->GetItemCount() == 0; })) << "MyTemp is empty now";
         EXPECT_NE(test::ReadFileBytes(t / "Urlaub.kqt").find("<NameMyTemplate>\"Kunden\"</NameMyTemplate>"),
                   std::string::npos);
         EXPECT_EQ(test::ReadFileBytes(t / "Urlaub" / "c.jpg"), std::string(1000, 'c'));
@@ -421,7 +421,7 @@ TEST_F(OrganizerWindow, SelectRenameDropAndDeleteThroughTheControls) {
         // The standard template dropped on "Kunden" is copied with its pictures; the
         // highlight shows where it goes while the pointer is over the category.
         tree->SelectItem(dialog.TreeItem(0));
-        EXPECT_TRUE(PumpUntil([&] { return LineTexts(list) == std::vector<std::string>{"Foto.kqt"}; }, 1000));
+        EXPECT_TRUE(PumpUntil([&] { return LineTexts(list) == std::vector<std::string>{"Foto.kqt"}; }));
         const wxPoint kunden = CentreOf(tree, UserCategoryItem(dialog, "Kunden"));
         target->SetDroppedPath(RecordOf(list, 0).Path);
         EXPECT_EQ(target->OnDragOver(kunden.x, kunden.y, wxDragMove), wxDragCopy);
@@ -432,8 +432,8 @@ TEST_F(OrganizerWindow, SelectRenameDropAndDeleteThroughTheControls) {
         EXPECT_EQ(copied.over, wxDragCopy);
         EXPECT_EQ(copied.data, wxDragCopy);
         EXPECT_FALSE(tree->DropHighlight().IsOk());
-        EXPECT_TRUE(PumpUntil([&] { return fs::exists(t / "Foto_copy(0).kqt") && UserCategoryItem(dialog, "Kunden").IsOk(); },
-                              1000));
+        EXPECT_TRUE(PumpUntil(
+            [&] { return fs::exists(t / "Foto_copy(0).kqt") && UserCategoryItem(dialog, "Kunden").IsOk(); }));
         Pump(100);
         const std::string copy = test::ReadFileBytes(t / "Foto_copy(0).kqt");
         EXPECT_NE(copy.find("<NameMyTemplate>\"Kunden\"</NameMyTemplate>"), std::string::npos) << copy;
@@ -454,7 +454,7 @@ TEST_F(OrganizerWindow, SelectRenameDropAndDeleteThroughTheControls) {
         selectCategory("Kunden");
         EXPECT_EQ(LineTexts(list), (std::vector<std::string>{"Foto_copy(0).kqt", "Kundenkarte.kqt", "Mix.kqt", "Urlaub.kqt"}));
         ClickAt(list, wxMOUSE_BTN_LEFT, CentreOf(list, LineOf(list, "Foto_copy(0).kqt")));
-        EXPECT_TRUE(PumpUntil([&] { return model.CurrentRecord().Path == (t / "Foto_copy(0).kqt").string(); }, 1000));
+        EXPECT_TRUE(PumpUntil([&] { return model.CurrentRecord().Path == (t / "Foto_copy(0).kqt").string(); }));
         EXPECT_TRUE(dialog.DeleteTemplateButton()->IsEnabled());
         SavePng(&dialog, "organizer_flow_4_copy_selected.png");
         const auto beforeNo = folder.Snapshot();
@@ -557,7 +557,7 @@ TEST_F(OrganizerWindow, CaseVariantsNeverShareAFolderAndTheUsersOwnFilesStay) {
         Type(typed);
         EXPECT_EQ(edit->GetValue().utf8_string(), typed);
         mSim.Char(WXK_RETURN);
-        EXPECT_TRUE(PumpUntil([&] { return list->GetEditControl() == nullptr; }, 1000));
+        EXPECT_TRUE(PumpUntil([&] { return list->GetEditControl() == nullptr; }));
         Pump(150);
     };
 
@@ -574,7 +574,7 @@ TEST_F(OrganizerWindow, CaseVariantsNeverShareAFolderAndTheUsersOwnFilesStay) {
 
         // Typed in capitals, the extension is stored small, so the next start finds it.
         rename("Kundenkarte.kqt", "Sommer.KQT");
-        EXPECT_TRUE(PumpUntil([&] { return LineOf(list, "Sommer.kqt") >= 0; }, 1000));
+        EXPECT_TRUE(PumpUntil([&] { return LineOf(list, "Sommer.kqt") >= 0; }));
         EXPECT_TRUE(fs::is_regular_file(t / "Sommer.kqt"));
         EXPECT_FALSE(fs::exists(t / "Sommer.KQT"));
         EXPECT_EQ(folder.Listing(), folder.ScannedListing());
@@ -584,7 +584,7 @@ TEST_F(OrganizerWindow, CaseVariantsNeverShareAFolderAndTheUsersOwnFilesStay) {
         selectCategory("MyTemp");
         ASSERT_EQ(LineTexts(list), std::vector<std::string>{"Reise.kqt"});
         ClickAt(list, wxMOUSE_BTN_LEFT, CentreOf(list, LineOf(list, "Reise.kqt")));
-        EXPECT_TRUE(PumpUntil([&] { return model.CurrentRecord().Path == (t / "Reise.kqt").string(); }, 1000));
+        EXPECT_TRUE(PumpUntil([&] { return model.CurrentRecord().Path == (t / "Reise.kqt").string(); }));
         Press(dialog.DeleteTemplateButton());
         Pump(150);
         EXPECT_EQ(list->GetItemCount(), 0);

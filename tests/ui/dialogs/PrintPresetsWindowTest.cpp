@@ -7,31 +7,15 @@
 #include "model/CLayoutSetting.h"
 #include "platform/driver/DescribedModuleLocator.h"
 #include "printing/CPrinterManager.h"
-#include "printing/ImagingServices.h"
-#include "printing/LayoutServices.h"
 #include "support/RecordingPorts.h"
 #include "support/printing/FakeQueueSource.h"
 #include "ui/dialogs/CMediaPresetPage.h"
 #include "ui/dialogs/COutputColorDlg.h"
 #include "ui/dialogs/CPaperPresetPage.h"
 #include "ui/dialogs/CPrintPresetDlg.h"
+#include "ui/support/ProgramServices.h"
 
 namespace {
-
-struct StubLayouts : vx::LayoutServices {
-    std::unique_ptr<vx::LayoutSnapshot> SnapshotLayout(vx::CLayoutSetting&) override {
-        return std::make_unique<vx::LayoutSnapshot>();
-    }
-    void RestoreLayoutSnapshot(vx::CLayoutSetting&, vx::LayoutSnapshot&) override {}
-    int Relayout(vx::CLayoutSetting&) override { return 1; }
-    void RebuildWorkingBitmaps(vx::CLayoutSetting&) override {}
-};
-
-struct StubImaging : vx::ImagingServices {
-    void ReloadStampPicture(vx::CLayoutSetting&) override {}
-    bool ProfileFileExists(const std::string&) override { return true; }
-    bool IsPlainProfile(const std::string&) override { return false; }
-};
 
 // Two queues of the shipped models and a reconciled portrait sheet bound to the manager.
 struct PresetsWindow : Gallery {
@@ -40,7 +24,7 @@ struct PresetsWindow : Gallery {
         queues.Add("P44", "TEVRA Proof 44").isDefault = true;
         queues.Add("PA3", "TEVRA Proof A3");
         manager = std::make_unique<vx::CPrinterManager>(queues, vx::SystemDriverModules());
-        manager->BindServices(&layouts, &imaging, nullptr);
+        services.Bind(*manager);
         layout.SetOrientation(1);
         layout.SetColor(2);
         layout.SetMediaType(1);
@@ -77,8 +61,7 @@ struct PresetsWindow : Gallery {
     vx::test::RecordingMessagePort messages;
     vx::test::ScopedPorts ports{&messages};
     vx::test::FakeQueueSource queues;
-    StubLayouts layouts;
-    StubImaging imaging;
+    vx::test::ProgramServices services;
     std::unique_ptr<vx::CPrinterManager> manager;
     vx::CLayoutSetting layout{true};
 };

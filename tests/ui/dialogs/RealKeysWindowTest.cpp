@@ -59,16 +59,6 @@ std::string Output(const std::string& name) {
     return "realkeys/" + (manager.empty() ? std::string("no-window-manager") : manager) + "/" + name;
 }
 
-/// Whether a drop-down list's list is open.
-bool ListOpen(wxWindow* control) {
-    if (auto* combo = dynamic_cast<wxComboCtrl*>(control)) return combo->IsPopupShown();
-    auto* widget = static_cast<GtkWidget*>(control->GetHandle());
-    if (!widget || !GTK_IS_COMBO_BOX(widget)) return false;
-    gboolean shown = FALSE;
-    g_object_get(widget, "popup-shown", &shown, nullptr);
-    return shown;
-}
-
 /// Opens a drop-down list as a user does: a click on its arrow. A list that has just
 /// closed may still hold the pointer's grab while it goes and swallow the click; a user
 /// clicks again, and so does this.
@@ -261,7 +251,7 @@ TEST_F(RealKeysWindow, TheLabelsCombinationListTakesEnterAndEscapeItself) {
         PressKey(WXK_RETURN);
         ASSERT_TRUE(d.IsModal()) << "Enter on the grey entry closed the dialog";
         EXPECT_FALSE(ListOpen(list));
-        WaitUntil([&] { return list->GetSelection() == 2; }, std::chrono::seconds(2));
+        WaitUntil([&] { return list->GetSelection() == 2; });
         EXPECT_EQ(list->GetSelection(), 2) << "the grey entry is not taken";
 
         // The list takes the next click once its put-back has been told to the dialog.

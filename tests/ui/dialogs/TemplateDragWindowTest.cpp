@@ -132,7 +132,7 @@ TEST_F(OrganizerFrameTest, TheLabelEditorRenamesATemplateWithItsImages) {
     Pump(100);
     SavePng(mFrame, "template_list_label_edit.png");
     mList->EndEditLabel(false);
-    EXPECT_TRUE(PumpUntil([&] { return mRenameRefreshes == 1; }, 1000));
+    EXPECT_TRUE(PumpUntil([&] { return mRenameRefreshes == 1; }));
     EXPECT_EQ(mRenamedTo, (t / "Urlaub.kqt").string()) << "the organiser chooses the renamed template";
     EXPECT_EQ(LineOf("Reise.kqt"), -1);
     EXPECT_EQ(LineOf("Urlaub.kqt"), 3);  // sorted
@@ -201,7 +201,7 @@ TEST_F(OrganizerFrameTest, DropsCopyStandardAndMoveUserTemplates) {
     SavePng(mFrame, "template_drop_highlight.png");
     EXPECT_EQ(target->OnData(kunden.x, kunden.y, wxDragCopy), wxDragCopy);
     EXPECT_FALSE(mTree->DropHighlight().IsOk());
-    EXPECT_TRUE(PumpUntil([&] { return mDropRefreshes == 1; }, 1000));
+    EXPECT_TRUE(PumpUntil([&] { return mDropRefreshes == 1; }));
     EXPECT_NE(LineOf("Foto_copy(0).kqt"), -1);
     EXPECT_TRUE(fs::exists(mFixture->templates / "Foto_copy(0)" / "s.jpg"));
 
@@ -212,7 +212,7 @@ TEST_F(OrganizerFrameTest, DropsCopyStandardAndMoveUserTemplates) {
     const wxPoint kundenNow = CentreOf(Category("Kunden"));
     EXPECT_EQ(target->OnDragOver(kundenNow.x, kundenNow.y, wxDragCopy), wxDragMove);
     EXPECT_EQ(target->OnData(kundenNow.x, kundenNow.y, wxDragMove), wxDragMove);
-    EXPECT_TRUE(PumpUntil([&] { return mDropRefreshes == 2; }, 1000));
+    EXPECT_TRUE(PumpUntil([&] { return mDropRefreshes == 2; }));
     EXPECT_TRUE(Contains(ReadFileBytes(mFixture->templates / "Reise.kqt"), "<NameMyTemplate>\"Kunden\"</NameMyTemplate>"));
     target->OnLeave();
 }

@@ -13,6 +13,7 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include "ui/support/LayoutOnScreen.h"
 #include "ui/support/RunningProgramTest.h"
 #include "app/AppCore.h"
 #include "core/imaging/JpegFixtures.h"
@@ -82,20 +83,6 @@ wxImage Shot(const std::string& name) {
     return vx::test::Shot(Frame(), "uiarrange/" + name);
 }
 
-std::vector<uint8_t> Jpeg(int width, int height, uint8_t r, uint8_t g, uint8_t b) {
-    vx::test::JpegFixture j;
-    j.width = width;
-    j.height = height;
-    j.densityUnit = 1;
-    j.xDensity = j.yDensity = 150;
-    j.pixel = [=](int, int, uint8_t* c) {
-        c[0] = r;
-        c[1] = g;
-        c[2] = b;
-    };
-    return vx::test::EncodeJpeg(j);
-}
-
 bool Near(const wxImage& image, wxPoint p, int r, int g, int b, int tolerance) {
     if (p.x < 0 || p.y < 0 || p.x >= image.GetWidth() || p.y >= image.GetHeight()) return false;
     return std::abs(image.GetRed(p.x, p.y) - r) <= tolerance && std::abs(image.GetGreen(p.x, p.y) - g) <= tolerance &&
@@ -124,14 +111,7 @@ protected:
 
     /// Where a point of page 1 (in 1/360 inch) shows in a shot of the main window.
     wxPoint OnScreen(double x, double y) const {
-        const vx::ViewPageRect page = pane->GetPageRect();
-        double zoom = 1.0;
-        if (const vx::ViewStateBlock* vs = layout->GetViewState(); vs && vs->zoomNumerator > 0)
-            zoom = double(vs->zoomNumerator) / vs->zoomDenominator;
-        const vx::PixelPoint scroll = pane->Core().ScrollPosition();
-        const wxPoint client(int(page.offset.x + x * pane->View().GetXPerUnit() * zoom) - scroll.x,
-                             int(page.offset.y + y * pane->View().GetYPerUnit() * zoom) - scroll.y);
-        return pane->ClientToScreen(client) - Frame()->GetScreenRect().GetPosition();
+        return vx::test::PageToScreen(*pane, x, y) - Frame()->GetScreenRect().GetPosition();
     }
     wxPoint Centre(const vx::CLayoutObj& item) const {
         const vx::LayoutRect r = item.GetRect();
@@ -156,8 +136,8 @@ TEST_F(ArrangeCommandsWindow, MenuCommandsChangeTheLayoutAndWhatTheWindowShows) 
     EXPECT_EQ(layout->GetColor(), 2);
     EXPECT_EQ(layout->GetFree(), 0);
     const fs::path a = run->Root() / "a.jpg", b = run->Root() / "b.jpg";
-    vx::test::WriteBytes(a, Jpeg(600, 400, 40, 60, 200));
-    vx::test::WriteBytes(b, Jpeg(600, 400, 40, 60, 200));
+    vx::test::WriteBytes(a, vx::test::SolidJpeg(600, 400, 40, 60, 200));
+    vx::test::WriteBytes(b, vx::test::SolidJpeg(600, 400, 40, 60, 200));
     ASSERT_EQ(doc->Core().AddImageFile(a), 1);
     ASSERT_EQ(doc->Core().AddImageFile(b), 1);
     layout->SetSpace({700, 700});
@@ -237,7 +217,7 @@ TEST_F(ArrangeCommandsWindow, MenuCommandsChangeTheLayoutAndWhatTheWindowShows) 
 
     // 33002: the first picture is replaced by a green one of 800 x 600.
     const fs::path green = run->Root() / "gruen.jpg";
-    vx::test::WriteBytes(green, Jpeg(800, 600, 30, 170, 60));
+    vx::test::WriteBytes(green, vx::test::SolidJpeg(800, 600, 30, 170, 60));
     ImageFilePort port;
     port.answer = green;
     SelectOnly(first);
@@ -281,7 +261,7 @@ TEST_F(ArrangeCommandsWindow, MenuCommandsChangeTheLayoutAndWhatTheWindowShows) 
 TEST_F(ArrangeCommandsWindow, YesToRearrangingGivesTheKeysToTheLayoutView) {
     if (Images().empty()) {
         const fs::path c = run->Root() / "c.jpg";
-        vx::test::WriteBytes(c, Jpeg(600, 400, 200, 60, 40));
+        vx::test::WriteBytes(c, vx::test::SolidJpeg(600, 400, 200, 60, 40));
         ASSERT_EQ(doc->Core().AddImageFile(c), 1);
     }
     layout->SetFree(0);

@@ -1,7 +1,8 @@
 // What the running program leaves after a user's commands, given by keys and clicks
 // through the X server: the replace dialog's one file, auto-rotation with no layout
 // open, a stamp switched off after its file went away, the page after Select all and
-// Delete, Print now while a print runs, and a picture replaced in a black-ink layout.
+// Delete, Print now while a print runs, a picture replaced in a black-ink layout, and
+// the pictures of a layout whose ink turns back to colour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,18 +11,20 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/docview.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "ui/support/FileChooserUser.h"
+#include "ui/support/LayoutOnScreen.h"
 #include "ui/support/ManagedProgramTest.h"
 #include "app/AppCore.h"
 #include "core/imaging/JpegFixtures.h"
@@ -31,7 +34,6 @@
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
 #include "model/Relayout.h"
-#include "model/ViewStateBlock.h"
 #include "platform/system/FourCC.h"
 #include "platform/system/Paths.h"
 #include "platform/system/StringTable.h"
@@ -40,9 +42,13 @@
 #include "ui/CGPApp.h"
 #include "ui/CMainFrame.h"
 #include "ui/dialogs/CAutoRotateDlg.h"
+#include "ui/dialogs/CMediaPresetPage.h"
+#include "ui/dialogs/CPrintPresetDlg.h"
 #include "ui/dialogs/ImageStampDlg.h"
 #include "ui/document/GPDocument.h"
 #include "ui/document/WxSettingsDialogs.h"
+#include "ui/printpane/CMainFormView.h"
+#include "printing/PrintPaneSections.h"
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
@@ -60,19 +66,26 @@ namespace {
 
 CMainFrame* Frame() { return CMainFrame::Get(); }
 
+/// The red, green and blue of the pictures' files at x, y: a gradient beside a red of their own.
+void JpegPixel(int width, int height, uint8_t red, int x, int y, uint8_t* c) {
+    c[0] = red;
+    c[1] = uint8_t(60 + y * 120 / height);
+    c[2] = uint8_t(90 + x * 120 / width);
+}
+
 std::vector<uint8_t> Jpeg(int width, int height, uint8_t red) {
     JpegFixture j;
     j.width = width;
     j.height = height;
     j.densityUnit = 1;
     j.xDensity = j.yDensity = 150;
-    j.pixel = [=](int x, int y, uint8_t* c) {
-        c[0] = red;
-        c[1] = uint8_t(60 + y * 120 / height);
-        c[2] = uint8_t(90 + x * 120 / width);
-    };
+    j.pixel = [=](int x, int y, uint8_t* c) { JpegPixel(width, height, red, x, y, c); };
     return EncodeJpeg(j);
 }
+
+/// The grey a black-ink layout shows for a colour of its file: the luminance, with the
+/// screen's weights.
+int Luminance(const uint8_t* c) { return int(0.30 * c[0] + 0.59 * c[1] + 0.11 * c[2] + 0.5); }
 
 class CommandOutcomes : public ManagedProgramTest {
 protected:
@@ -138,6 +151,10 @@ protected:
     /// Runs command, whose dialog act drives inside its modal loop; the dialog is
     /// cancelled when act left it open. The dialog's end code, or none while it stayed.
     std::optional<int> WithDialog(int command, const std::function<void(wxDialog&)>& act) {
+        return WithDialog([command] { MenuCommand(command); }, act);
+    }
+    /// The same for a dialog that open brings up.
+    std::optional<int> WithDialog(const std::function<void()>& open, const std::function<void(wxDialog&)>& act) {
         std::optional<int> ended;
         bool opened = false;
         hook->answer = [&](wxDialog& dialog) -> std::optional<int> {
@@ -152,9 +169,9 @@ protected:
             });
             return wxID_NONE;
         };
-        MenuCommand(command);
+        open();
         hook->answer = nullptr;
-        EXPECT_TRUE(opened) << command << " opened no dialog";
+        EXPECT_TRUE(opened) << "no dialog opened";
         return ended;
     }
     /// The messages shown since mark.
@@ -163,16 +180,11 @@ protected:
     }
 
     /// Where the centre of an item of page 1 shows on the screen.
-    wxPoint ScreenCentre(const CLayoutObj& item) const {
-        const LayoutRect r = item.GetRect();
-        const ViewPageRect page = Pane()->GetPageRect();
-        double zoom = 1.0;
-        if (const ViewStateBlock* vs = layout->GetViewState(); vs && vs->zoomNumerator > 0)
-            zoom = double(vs->zoomNumerator) / vs->zoomDenominator;
-        const PixelPoint scroll = Pane()->Core().ScrollPosition();
-        const wxPoint client(int(page.offset.x + (r.left + r.right) / 2.0 * Pane()->View().GetXPerUnit() * zoom) - scroll.x,
-                             int(page.offset.y + (r.top + r.bottom) / 2.0 * Pane()->View().GetYPerUnit() * zoom) - scroll.y);
-        return Pane()->ClientToScreen(client);
+    static wxPoint ScreenCentre(const CLayoutObj& item) { return ItemCentreOnScreen(*Pane(), item); }
+    /// Where a point of a rectangle of page 1 shows on the screen, given as the fractions
+    /// of its width and height from its top left corner.
+    static wxPoint ScreenAt(const LayoutRect& r, double fx, double fy) {
+        return PageToScreen(*Pane(), r.left + (r.right - r.left) * fx, r.top + (r.bottom - r.top) * fy);
     }
 
     static inline ScopedEnv* server = nullptr;
@@ -182,63 +194,25 @@ protected:
 /// A user choosing one picture in the toolkit's image file dialog: the full path typed
 /// through the X server (the "/" opens the dialog's location field), then Return, which
 /// the first time may only take the field's completion. The run's hook shows the dialog.
-class TypedImageChoice : public wxEvtHandler, private wxModalDialogHook {
+class TypedImageChoice {
 public:
     int shown = 0;
-    bool stuck = false;
 
-    TypedImageChoice(AnsweringHook& hook, fs::path path) : mHook(hook), mPath(std::move(path)) {
-        mTimer.SetOwner(this);
-        Bind(wxEVT_TIMER, &TypedImageChoice::Tick, this);
-        Register();
-        mHook.answer = [this](wxDialog& dialog) -> std::optional<int> {
+    TypedImageChoice(AnsweringHook& hook, const fs::path& path) : mHook(hook) {
+        mHook.answer = [this, path](wxDialog& dialog) -> std::optional<int> {
+            if (mUser.Answering(&dialog)) return wxID_NONE;  // the toolkit's second pass
             auto* chooser = dynamic_cast<wxFileDialog*>(&dialog);
             if (!chooser) return std::nullopt;
-            if (chooser == mChooser) return wxID_NONE;  // the toolkit's second pass
-            mChooser = chooser;
             ++shown;
-            mTicks = 0;
-            mTimer.Start(100);
-            return wxID_NONE;  // shown, modal, as the user gets it
+            return mUser.Answer(*chooser, ChooserAnswer::Type(PathText(path), {}, false));
         };
     }
-    ~TypedImageChoice() override {
-        mTimer.Stop();
-        Unregister();
-        mHook.answer = nullptr;
-    }
+    ~TypedImageChoice() { mHook.answer = nullptr; }
+    bool Stuck() const { return mUser.GaveUp(); }
 
 private:
-    // Only to hear of the dialog's end: the run's hook answers.
-    int Enter(wxDialog*) override { return wxID_NONE; }
-    void Exit(wxDialog* dialog) override {
-        if (dialog != mChooser) return;
-        mTimer.Stop();
-        mChooser = nullptr;
-    }
-    void Tick(wxTimerEvent&) {
-        if (!mChooser || !mChooser->IsShownOnScreen()) return;
-        ++mTicks;
-        if (mTicks == 5) {
-            // Without a window manager the keys go to the window under the pointer.
-            const wxRect r = mChooser->GetScreenRect();
-            MovePointer(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
-            TypeText(PathText(mPath));
-        } else if (mTicks > 5 && mTicks % 10 == 0 && mTicks <= 300) {
-            PressKey(WXK_RETURN);
-        } else if (mTicks > 300) {
-            // Thirty Returns did not close it: the test fails instead of hanging.
-            stuck = true;
-            mTimer.Stop();
-            std::exchange(mChooser, nullptr)->EndModal(wxID_CANCEL);
-        }
-    }
-
     AnsweringHook& mHook;
-    fs::path mPath;
-    wxTimer mTimer;
-    wxFileDialog* mChooser = nullptr;
-    int mTicks = 0;
+    FileChooserUser mUser;
 };
 
 /// The command of the item a menu of the main window's menu bar highlighted last, as the
@@ -275,6 +249,25 @@ int Colourfulness(wxPoint point) {
             most = std::max({most, std::abs(r - g), std::abs(g - b), std::abs(r - b)});
         }
     return most;
+}
+
+/// The mean of the red, green and blue of the square of 9 x 9 around point.
+int GreyLevel(wxPoint point) {
+    const wxImage shot = ScreenShot(wxRect(point - wxPoint(4, 4), wxSize(9, 9)));
+    long sum = 0;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x) sum += shot.GetRed(x, y) + shot.GetGreen(x, y) + shot.GetBlue(x, y);
+    return int(sum / std::max(1, 3 * shot.GetWidth() * shot.GetHeight()));
+}
+
+/// Waits until a PDF lies complete in folder, alone: a print ended there. The PDFs there.
+std::vector<fs::path> OnePrintIn(const fs::path& folder) {
+    std::vector<fs::path> pdfs;
+    WaitUntil([&] {
+        pdfs = PdfsIn(folder);
+        return pdfs.size() == 1 && !fs::exists(pdfs[0].string() + ".part");
+    });
+    return pdfs;
 }
 
 TEST_F(CommandOutcomes, SelectAllAndDeleteLeaveNoPieceOfTheHandlesOnThePage) {
@@ -370,11 +363,7 @@ TEST_F(CommandOutcomes, AStampWhoseFileWentAwayIsSwitchedOffAndThePagesStillPrin
     // A stamp switched off is not printed, so its missing file stops no print.
     for (const fs::path& pdf : PdfsIn(output)) fs::remove(pdf);
     MenuCommand(kCmdPrint);
-    std::vector<fs::path> pdfs;
-    for (int i = 0; i < 400 && !(pdfs.size() == 1 && !fs::exists(pdfs[0].string() + ".part")); ++i) {
-        Settle(1);
-        pdfs = PdfsIn(output);
-    }
+    const std::vector<fs::path> pdfs = OnePrintIn(output);
     EXPECT_EQ(pdfs.size(), 1u);
     EXPECT_EQ(ShownSince(mark), std::vector<std::string>{});
 }
@@ -406,11 +395,7 @@ TEST_F(CommandOutcomes, PrintNowIsGreyWhileAPrintRunsAndItsShortcutStartsNoSecon
     wxTheApp->CallAfter(during);
     MenuCommand(kCmdPrint);
     returned = true;
-    std::vector<fs::path> pdfs;
-    for (int i = 0; i < 400 && !(pdfs.size() == 1 && !fs::exists(pdfs[0].string() + ".part")); ++i) {
-        Settle(1);
-        pdfs = PdfsIn(output);
-    }
+    OnePrintIn(output);
     Settle(20);
     ASSERT_TRUE(seenRunning) << "the job let no events through";
     EXPECT_EQ(greyWhileRunning, std::optional<bool>(true)) << "Jetzt drucken while a print runs";
@@ -427,22 +412,37 @@ TEST_F(CommandOutcomes, PrintNowIsGreyWhileAPrintRunsAndItsShortcutStartsNoSecon
 // grey too, after a repaint and after the layout is opened again; the item keeps the
 // file's colours for printing.
 TEST_F(CommandOutcomes, APictureReplacedInABlackInkLayoutShowsGrey) {
+    // The points looked at show the pictures: in a colour layout they are colourful there.
+    layout->SetColor(2);
+    Pictures(2);
+    ASSERT_NE(layout->GetFirstItem(), nullptr);
+    ASSERT_NE(layout->GetFirstItem()->NextItem(), nullptr);
+    EXPECT_GT(Colourfulness(ScreenCentre(*layout->GetFirstItem())), 40) << "the point shows no picture";
+    EXPECT_GT(Colourfulness(ScreenCentre(*layout->GetFirstItem()->NextItem())), 40) << "the point shows no picture";
+
     layout->SetColor(1);  // "Schwarz"
     Pictures(2);
     CLayoutObj* first = layout->GetFirstItem();
     ASSERT_NE(first, nullptr);
     ASSERT_NE(first->NextItem(), nullptr);
     const fs::path red = run->Root() / "Rot.jpg";
+    const uint8_t redColour[3] = {210, 40, 30};
     JpegFixture j;
     j.width = 1200;
     j.height = 800;
-    j.pixel = [](int, int, uint8_t* c) {
-        c[0] = 210;
-        c[1] = 40;
-        c[2] = 30;
-    };
+    j.pixel = [&](int, int, uint8_t* c) { std::copy(redColour, redColour + 3, c); };
     WriteBytes(red, EncodeJpeg(j));
-    EXPECT_LE(Colourfulness(ScreenCentre(*first)), 4) << "the added pictures show grey";
+    // Each picture's file at its middle, as the screen shows it in black ink.
+    uint8_t middle[2][3];
+    for (int i = 0; i < 2; ++i) JpegPixel(1200, 800, uint8_t(40 + 40 * i), 600, 400, middle[i]);
+    // The white paper and the desk are grey too: the level tells the picture.
+    const auto expectGrey = [this](const CLayoutObj& item, const uint8_t* file, const char* what) {
+        const wxPoint at = ScreenCentre(item);
+        EXPECT_LE(Colourfulness(at), 4) << what;
+        EXPECT_NEAR(GreyLevel(at), Luminance(file), 4) << what << ": not the file's grey";
+    };
+    expectGrey(*first, middle[0], "the added pictures show grey");
+    expectGrey(*first->NextItem(), middle[1], "the added pictures show grey");
 
     // A click chooses the picture; the Objekt menu by its key, down to "Bild ersetzen".
     ClickAt(ScreenCentre(*first));
@@ -461,15 +461,15 @@ TEST_F(CommandOutcomes, APictureReplacedInABlackInkLayoutShowsGrey) {
         ASSERT_TRUE(WaitUntil([&] { return user.shown == 1 && static_cast<CImageObj*>(first)->GetFilePath() == red; },
                               std::chrono::seconds(60)))
             << "the typed file replaced the picture";
-        EXPECT_FALSE(user.stuck);
+        EXPECT_FALSE(user.Stuck());
     }
     EXPECT_EQ(static_cast<CImageObj*>(first)->GetColorSpace(), FourCC("RGB ")) << "printed in its colours";
     Settle(20);
     Shot(ViewRect(), "commandoutcomes/" + Under() + "/replaced-black-ink.png");
-    EXPECT_LE(Colourfulness(ScreenCentre(*first)), 4) << "the replacing picture shows grey";
-    EXPECT_LE(Colourfulness(ScreenCentre(*first->NextItem())), 4) << "the other picture stays grey";
+    expectGrey(*first, redColour, "the replacing picture shows grey");
+    expectGrey(*first->NextItem(), middle[1], "the other picture stays grey");
     Repaint(Frame());
-    EXPECT_LE(Colourfulness(ScreenCentre(*first)), 4) << "after a repaint";
+    expectGrey(*first, redColour, "after a repaint");
 
     // Saved and opened again.
     const fs::path file = run->Root() / "Schwarz.kqf";
@@ -487,7 +487,119 @@ TEST_F(CommandOutcomes, APictureReplacedInABlackInkLayoutShowsGrey) {
     Pane()->Core().ZoomToFit();
     Repaint(Frame());
     Shot(ViewRect(), "commandoutcomes/" + Under() + "/replaced-black-ink-reopened.png");
-    EXPECT_LE(Colourfulness(ScreenCentre(*first)), 4) << "after opening the layout again";
+    expectGrey(*first, redColour, "after opening the layout again");
+}
+
+// A layout whose ink turns back to colour shows its picture and its stamp in colour
+// again: after Druckvoreinstellungen's OK with Farbe, after the pane's medium becomes
+// Normalpapier, which offers no Greyvance, and right after opening a Greyvance layout
+// on Normalpapier. Each road starts from the same layout opened in grey.
+TEST_F(CommandOutcomes, ThePictureAndTheStampShowColourAgainWhenTheInkTurnsBackToColour) {
+    // A red picture and a yellow stamp, saved as a layout that each road opens again
+    // with its own ink and medium.
+    Pictures(0);
+    const fs::path red = run->Root() / "Rot.jpg", yellow = run->Root() / "Stempel.jpg";
+    WriteBytes(red, SolidJpeg(600, 400, 220, 30, 30));
+    WriteBytes(yellow, SolidJpeg(600, 300, 240, 220, 20));
+    ASSERT_EQ(doc->Core().AddImageFile(red), 1);
+    ASSERT_EQ(Relayout(*layout), 1);
+    layout->SetImageStampInUse(1);
+    layout->Texts().imageStampPath = yellow.string();
+    const fs::path saved = run->Root() / "Tinte.kqf";
+    ASSERT_TRUE(doc->Core().SaveLayoutFile(saved));
+    const std::string text = ReadFileBytes(saved);
+    ASSERT_NE(text.find("<Color>"), std::string::npos);
+    ASSERT_NE(text.find("<MediaTypeID>"), std::string::npos);
+    int files = 0;  // a file of its own each time: the open one is not read again
+    const auto withInk = [&](const char* ink, int medium) {
+        std::string s = std::regex_replace(text, std::regex("<Color>[^<]*</Color>"), std::string("<Color>") + ink + "</Color>");
+        s = std::regex_replace(s, std::regex("<MediaTypeID>[^<]*</MediaTypeID>"),
+                               "<MediaTypeID>" + std::to_string(medium) + "</MediaTypeID>");
+        const fs::path file = run->Root() / ("Tinte" + std::to_string(++files) + ".kqf");
+        WriteFileBytes(file, s);
+        return file;
+    };
+    const auto open = [&](const fs::path& file) {
+        RunningApp().DocManager()->OpenLayoutFile(file);
+        Settle(20);
+        doc = OpenDocument();
+        layout = doc ? doc->Core().GetLayout() : nullptr;
+        if (!layout) return;
+        Pane()->Core().ZoomToFit();
+        Repaint(Frame());
+    };
+    // The picture keeps its proportions inside the item's frame, and the stamp lies
+    // across its middle: a strip of the picture shows above the stamp.
+    const auto pictureRect = [&] {
+        const CImageObj& item = *static_cast<const CImageObj*>(layout->GetFirstItem());
+        const LayoutRect r = item.GetRect(), frame = item.GetFrame();
+        const double left = r.left + frame.left, top = r.top + frame.top;
+        const double w = double(r.right) - frame.right - left, h = double(r.bottom) - frame.bottom - top;
+        const double pw = std::min(w, h * 600 / 400), ph = pw * 400 / 600;
+        return LayoutRect{int32_t(left + (w - pw) / 2), int32_t(top + (h - ph) / 2), int32_t(left + (w + pw) / 2),
+                          int32_t(top + (h + ph) / 2)};
+    };
+    const auto pictureStrip = [&] { return ScreenAt(pictureRect(), 0.5, 0.06); };
+    const auto stampMiddle = [&] { return ScreenAt(pictureRect(), 0.5, 0.5); };
+    auto* form = static_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane());
+    constexpr int kGlossy = 1, kPlainPaper = 5;
+
+    struct Road {
+        const char* what;
+        const char* ink;
+        std::function<void()> turn;
+    };
+    const Road roads[] = {
+        {"Druckvoreinstellungen", "Black",
+         [&] {
+             const std::optional<int> ended = WithDialog(
+                 [&] { ClickOn(form->PaneControl(kPaneMorePrint)); },
+                 [](wxDialog& d) {
+                     auto* presets = dynamic_cast<CPrintPresetDlg*>(&d);
+                     ASSERT_NE(presets, nullptr);
+                     presets->Tabs()->SetSelection(1);
+                     Settle(5);
+                     ClickOn(presets->MediaPage()->Ink(CMediaPresetPage::kColour), wxPoint(8, 8));
+                     ClickOn(d.FindWindow(wxID_OK));
+                 });
+             EXPECT_EQ(ended, std::optional<int>(wxID_OK));
+         }},
+        {"Normalpapier in the pane", "Greyvance",
+         [&] {
+             auto* media = static_cast<wxChoice*>(form->PaneControl(kPaneMediaCombo));
+             const int plain = media->FindString("Normalpapier");
+             ASSERT_GE(plain, 0);
+             media->SetSelection(plain);
+             wxCommandEvent chosen(wxEVT_CHOICE, media->GetId());
+             chosen.SetEventObject(media);
+             chosen.SetInt(plain);
+             media->GetEventHandler()->ProcessEvent(chosen);
+             Settle(10);
+         }},
+        {"opened on Normalpapier", "Greyvance", [&] { open(withInk("Greyvance", kPlainPaper)); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        open(withInk(road.ink, kGlossy));
+        ASSERT_NE(layout, nullptr);
+        ASSERT_NE(layout->GetColor(), 2);
+        ASSERT_NE(layout->GetFirstItem(), nullptr);
+        ASSERT_NE(layout->GetStampImage(), nullptr) << "the stamp was built";
+        // Grey, and darker than the paper: the picture's grey (87) and the stamp's (204).
+        const auto grey = [](wxPoint at) { return ScreenShot(wxRect(at, wxSize(1, 1))).GetRed(0, 0); };
+        EXPECT_LE(Colourfulness(pictureStrip()), 4) << "the picture shows grey first";
+        EXPECT_NEAR(grey(pictureStrip()), 87, 12);
+        EXPECT_LE(Colourfulness(stampMiddle()), 4) << "the stamp shows grey first";
+        EXPECT_NEAR(grey(stampMiddle()), 204, 12);
+
+        road.turn();
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->GetColor(), 2);
+        Repaint(Frame());
+        Shot(ViewRect(), "commandoutcomes/" + Under() + "/ink-back-to-colour-" + std::to_string(files) + ".png");
+        EXPECT_GT(Colourfulness(pictureStrip()), 100) << "the picture in colour again";
+        EXPECT_GT(Colourfulness(stampMiddle()), 100) << "the stamp in colour again";
+    }
 }
 
 }  // namespace

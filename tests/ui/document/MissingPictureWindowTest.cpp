@@ -13,8 +13,8 @@
 #include <wx/filedlg.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
 
+#include "ui/support/FileChooserUser.h"
 #include "ui/support/ProgramRun.h"
 #include "ui/StartedProgram.h"
 #include "core/imaging/JpegFixtures.h"
@@ -38,7 +38,7 @@ constexpr int kCloseBox = 0;
 
 /// What the questions and pickers of one load showed, and their scripted answers: per
 /// question a button (or the close box), per picker a file.
-class Answers : public wxEvtHandler {
+class Answers {
 public:
     std::vector<int> buttons;
     std::vector<fs::path> picks;
@@ -52,17 +52,13 @@ public:
     std::string shot;  // the first question's picture, by this name
 
     Answers() {
-        mTimer.Bind(wxEVT_TIMER, &Answers::Pick, this);
         test::RunHook().answer = [this](wxDialog& dialog) { return Enter(dialog); };
     }
-    ~Answers() override {
-        mTimer.Stop();
-        test::RunHook().answer = nullptr;
-    }
+    ~Answers() { test::RunHook().answer = nullptr; }
 
 private:
     std::optional<int> Enter(wxDialog& dialog) {
-        if (&dialog == mPicker) return wxID_NONE;  // the picker's own modal step
+        if (mPicker.Answering(&dialog)) return wxID_NONE;  // the picker's own modal step
         if (auto* question = dynamic_cast<CImageNotFoundDlg*>(&dialog)) {
             Record(*question);
             const size_t index = captions.size() - 1;
@@ -74,11 +70,7 @@ private:
             pickerFolders.push_back(picker->GetDirectory());
             pickerFilters.push_back(picker->GetWildcard());
             if (pickerFolders.size() > picks.size()) return wxID_CANCEL;
-            mPicker = picker;
-            mPathSet = false;
-            mTicks = 0;
-            mTimer.Start(100);
-            return wxID_NONE;
+            return mPicker.Answer(*picker, test::ChooserAnswer::Select(picks[pickerFolders.size() - 1]));
         }
         return std::nullopt;
     }
@@ -113,36 +105,7 @@ private:
         pressed->ProcessWindowEvent(click);
     }
 
-    void Pick(wxTimerEvent&) {
-        if (!mPicker) return;
-        if (!mPathSet) {
-            mPicker->SetPath(wxString::FromUTF8(picks[pickerFolders.size() - 1].string()));
-            mPathSet = true;
-            return;
-        }
-        const fs::path wanted = picks[pickerFolders.size() - 1];
-        wxArrayString chosen;
-        mPicker->GetPaths(chosen);
-        // The toolkit selects the path once it has read its folder; until then it may show
-        // another file of the folder selected, which OK would take.
-        const bool selected = chosen.size() == 1 && fs::path(chosen[0].utf8_string()) == wanted;
-        // A minute without the selection: cancel, so that the test fails instead of hanging.
-        const bool givenUp = !selected && ++mTicks > 600;
-        if (!selected && !givenUp) {
-            if (mTicks % 20 == 0) mPicker->SetPath(wxString::FromUTF8(wanted.string()));
-            return;
-        }
-        mTimer.Stop();
-        wxFileDialog* picker = mPicker;
-        mPicker = nullptr;
-        if (givenUp) ADD_FAILURE() << "the file picker never selected the picked file";
-        picker->EndModal(givenUp ? wxID_CANCEL : wxID_OK);
-    }
-
-    wxTimer mTimer;
-    wxFileDialog* mPicker = nullptr;
-    bool mPathSet = false;
-    int mTicks = 0;
+    test::FileChooserUser mPicker;
 };
 
 /// Pictures in "Da" that are there, two in "Weg" that is gone, and their copies in

@@ -6,10 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <wx/app.h>
@@ -18,10 +16,10 @@
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
-#include <wx/timer.h>
 #include <wx/msgdlg.h>
 #include <wx/uiaction.h>
 
+#include "ui/support/FileChooserUser.h"
 #include "ui/support/RunningProgramTest.h"
 #include "ui/support/SecondStart.h"
 #include "app/AppCore.h"
@@ -100,49 +98,6 @@ bool Serve(const std::function<bool()>& done, double seconds) {
     return done();
 }
 
-/// Lets a file dialog show as the user gets it, puts path into it and ends it with OK once
-/// the toolkit's chooser has taken the path (it reads its folder first, which takes long
-/// on a busy machine); Cancel when a minute has not been enough.
-class FileDialogAnswer : public wxEvtHandler {
-public:
-    explicit FileDialogAnswer(fs::path path) : mPath(std::move(path)) {
-        mTimer.SetOwner(this);
-        Bind(wxEVT_TIMER, &FileDialogAnswer::Tick, this);
-    }
-    ~FileDialogAnswer() override { mTimer.Stop(); }
-    /// For the run's hook: nullopt for any other dialog.
-    std::optional<int> Enter(wxDialog& dialog) {
-        auto* chooser = dynamic_cast<wxFileDialog*>(&dialog);
-        if (!chooser) return std::nullopt;
-        mChooser = chooser;
-        mTicks = 0;
-        mTimer.Start(100);
-        return wxID_NONE;
-    }
-
-private:
-    void Tick(wxTimerEvent&) {
-        if (!mChooser) return;
-        if (mTicks++ == 0) {
-            mChooser->SetPath(wxString::FromUTF8(PathText(mPath)));
-            return;
-        }
-        const bool taken = fs::path(std::string(mChooser->GetPath().utf8_str())) == mPath;
-        if (!taken && mTicks < 600) {
-            if (mTicks % 20 == 0) mChooser->SetPath(wxString::FromUTF8(PathText(mPath)));
-            return;
-        }
-        mTimer.Stop();
-        wxFileDialog* chooser = std::exchange(mChooser, nullptr);
-        chooser->EndModal(taken ? wxID_OK : wxID_CANCEL);
-    }
-
-    fs::path mPath;
-    wxTimer mTimer;
-    wxFileDialog* mChooser = nullptr;
-    int mTicks = 0;
-};
-
 class OpenLayoutWindow : public test::RunningProgramTest {
 protected:
     static void SetUpTestSuite() {
@@ -198,11 +153,17 @@ protected:
         hook->shown.clear();
         return Pictures(layout) == 0 && layout->GetDirty() ? layout : nullptr;
     }
+    /// For the run's hook: answers a file dialog with file; nullopt for any other dialog.
+    std::optional<int> AnswerChooser(wxDialog& dialog, const fs::path& file) {
+        if (chooser.Answering(&dialog)) return wxID_NONE;
+        auto* files = dynamic_cast<wxFileDialog*>(&dialog);
+        if (!files) return std::nullopt;
+        return chooser.Answer(*files, test::ChooserAnswer::Select(file));
+    }
     /// Answers the file dialog with file, and the discard question with answer.
     void AnswerOpen(const fs::path& file, int answer) {
-        chooser = std::make_unique<FileDialogAnswer>(file);
-        hook->answer = [this, answer](wxDialog& dialog) -> std::optional<int> {
-            if (std::optional<int> own = chooser->Enter(dialog)) {
+        hook->answer = [this, file, answer](wxDialog& dialog) -> std::optional<int> {
+            if (std::optional<int> own = AnswerChooser(dialog, file)) {
                 // The toolkit's dialog passes the hook twice.
                 if (hook->shown.empty() || hook->shown.back() != "Öffnen") hook->shown.push_back("Öffnen");
                 return own;
@@ -231,10 +192,12 @@ protected:
         Frame()->GetEventHandler()->ProcessEvent(event);
         Settle(20);
     }
-    /// A later start of the program with file on its command line.
+    /// A later start of the program with file on its command line; returns once the
+    /// running program has run what was handed over and done answers true.
     static void HandOver(const fs::path& file, const std::function<bool()>& done) {
         EXPECT_EQ(test::RunSecondStart(VX_PROGRAM, {PathText(file)}, run->Root()), 0);
-        Serve(done, 3);
+        EXPECT_TRUE(Serve([&] { return test::HandedOverRequestsRan() && done(); }, 120))
+            << "the handed-over file was not run";
         Settle(10);
     }
     /// Everything that points at a layout points at the document's.
@@ -250,7 +213,7 @@ protected:
     }
 
     static inline test::ScopedEnv* server = nullptr;
-    std::unique_ptr<FileDialogAnswer> chooser;
+    test::FileChooserUser chooser;
 };
 
 // Opening the open layout's own file again, with a change made: Open and a drop ask
@@ -282,7 +245,12 @@ TEST_F(OpenLayoutWindow, OpeningTheOpenLayoutAgainByEveryRouteKeepsEverythingOnO
         case Route::Dialog: MenuCommand(kCmdOpen); break;
         case Route::Drop: DropOnMainWindow(file); break;
         case Route::Recent: OpenFirstRecentFile(); break;
-        case Route::SecondStart: HandOver(file, [] { return false; }); break;
+        case Route::SecondStart: {
+            // The running program counts the layout requests that succeeded.
+            const int opened = test::HandedOverLayoutsRun();
+            HandOver(file, [&] { return test::HandedOverLayoutsRun() == opened + 1; });
+            break;
+        }
         }
         Settle(20);
         ASSERT_EQ(test::OpenDocument(), doc) << "the same document";
@@ -411,9 +379,8 @@ TEST_F(OpenLayoutWindow, TheTemplateSettingsShowTheOpenLayoutTipTheirCellsAndFit
     ASSERT_EQ(test::OpenDocument()->Core().GetLayout()->GetDirty(), 1);
     const fs::path saved = run->Root() / "Layouts" / "rolle.kqf";
     fs::create_directories(saved.parent_path());
-    chooser = std::make_unique<FileDialogAnswer>(saved);
     hook->answer = [&](wxDialog& dialog) -> std::optional<int> {
-        if (std::optional<int> own = chooser->Enter(dialog)) return own;
+        if (std::optional<int> own = AnswerChooser(dialog, saved)) return own;
         auto* message = dynamic_cast<wxMessageDialog*>(&dialog);
         if (message && message->GetMessage().StartsWith(wxString::FromUTF8("Möchten Sie"))) return wxID_YES;
         return std::nullopt;

@@ -14,9 +14,9 @@
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "ui/support/FileChooserUser.h"
 #include "ui/support/RunningProgramTest.h"
 #include "app/AppCore.h"
 #include "core/imaging/JpegFixtures.h"
@@ -266,62 +266,30 @@ public:
     explicit ImageChooser(vx::test::AnsweringHook& hook) : mHook(hook) {
         mHook.Unregister();
         Register();
-        mTimer.Bind(wxEVT_TIMER, &ImageChooser::Choose, this);
     }
     ~ImageChooser() override {
-        mTimer.Stop();
         Unregister();
         mHook.Register();
     }
 
 protected:
     int Enter(wxDialog* dialog) override {
-        if (dialog == mChooser) return wxID_NONE;  // the file dialog's own modal step
+        if (mUser.Answering(dialog)) return wxID_NONE;  // the file dialog's own modal step
         auto* chooser = dynamic_cast<wxFileDialog*>(dialog);
         if (!chooser) {
             ++others;
             return wxID_CANCEL;
         }
-        mChooser = chooser;
         ++shown;
-        mPathSet = false;
-        mTicks = 0;
-        mTimer.Start(100);
-        return wxID_NONE;  // shown, modal, as the user gets it
+        vx::test::ChooserAnswer answer = vx::test::ChooserAnswer::Select(path);
+        answer.shot = "uioutputcommands/9-image-chooser.png";
+        return mUser.Answer(*chooser, answer);
     }
-    void Exit(wxDialog*) override { mChooser = nullptr; }
+    void Exit(wxDialog*) override {}
 
 private:
-    void Choose(wxTimerEvent&) {
-        if (!mChooser) return;
-        if (!mPathSet) {
-            mChooser->SetPath(wxString::FromUTF8(path.string()));
-            mPathSet = true;
-            return;
-        }
-        wxArrayString chosen;
-        mChooser->GetPaths(chosen);
-        // The chooser selects the path when it has read its folder; until then another file
-        // of the folder may show selected.
-        if (chosen.size() != 1 || fs::path(chosen[0].utf8_string()) != path) {
-            if (++mTicks % 20 == 0) mChooser->SetPath(wxString::FromUTF8(path.string()));
-            if (mTicks <= 600) return;
-            // A minute without it: cancel, so that the test fails instead of hanging.
-            ADD_FAILURE() << "the chooser never selected " << path;
-            mTimer.Stop();
-            mChooser->EndModal(wxID_CANCEL);
-            return;
-        }
-        mTimer.Stop();
-        vx::test::Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()), "uioutputcommands/9-image-chooser.png");
-        mChooser->EndModal(wxID_OK);
-    }
-
     vx::test::AnsweringHook& mHook;
-    wxTimer mTimer;
-    wxFileDialog* mChooser = nullptr;
-    bool mPathSet = false;
-    int mTicks = 0;
+    vx::test::FileChooserUser mUser;
 };
 
 TEST_F(OutputCommandsWindow, LoadImageOfNoPictureEndsWithTheUnsupportedFormatStatus) {

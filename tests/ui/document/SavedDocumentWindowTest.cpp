@@ -3,8 +3,6 @@
 // Save As and in the save question.
 #include <gtest/gtest.h>
 
-#include <gtk/gtk.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -21,13 +19,12 @@
 #include <wx/image.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
 #include <wx/mstream.h>
 #include <wx/msgdlg.h>
-#include <wx/timer.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
+#include "ui/support/FileChooserUser.h"
 #include "ui/support/RunningProgramTest.h"
 #include "app/AppCore.h"
 #include "core/imaging/JpegFixtures.h"
@@ -90,91 +87,35 @@ struct TestDialogs : SettingsDialogs {
 };
 
 /// The user at the toolkit's file dialog: each time it shows, what its name field holds
-/// is noted, the folder set (when one is given), then Ctrl+A, the typed name and Return
-/// go to it through the X server. A dialog that does not end is cancelled.
-class TypingUser : public wxEvtHandler, private wxModalDialogHook {
+/// is noted, the folder gone to (when one is given), then Ctrl+A, the typed name and Return
+/// go to it through the X server. A dialog without a step left is cancelled.
+class TypingUser {
 public:
     struct Step {
         std::string typed;
         fs::path folder;         // empty: where the dialog opened
         bool selectAll = true;   // else typed over what the dialog selected itself
     };
-    std::vector<std::string> shownNames;
-    bool stuck = false;
 
-    explicit TypingUser(std::vector<Step> steps) : mSteps(std::move(steps)) {
-        mTimer.SetOwner(this);
-        Bind(wxEVT_TIMER, &TypingUser::Tick, this);
-        Register();
-    }
-    ~TypingUser() override {
-        mTimer.Stop();
-        Unregister();
-    }
+    explicit TypingUser(std::vector<Step> steps) : mSteps(std::move(steps)) {}
     std::optional<int> Enter(wxDialog& dialog) {
+        if (mUser.Answering(&dialog)) return wxID_NONE;  // the toolkit's second pass
         auto* chooser = dynamic_cast<wxFileDialog*>(&dialog);
         if (!chooser) return std::nullopt;
-        if (chooser == mChooser) return wxID_NONE;  // the toolkit's second pass
-        mChooser = chooser;
-        mTicks = 0;
-        mTimer.Start(100);
-        return wxID_NONE;
+        if (mNext >= mSteps.size()) return mUser.Answer(*chooser, test::ChooserAnswer::Cancel());
+        const Step& step = mSteps[mNext++];
+        test::ChooserAnswer answer = test::ChooserAnswer::Type(step.typed, step.folder, step.selectAll);
+        static int shots = 0;
+        answer.shot = "uisaveddocument/typed-" + std::to_string(++shots) + ".png";
+        return mUser.Answer(*chooser, answer);
     }
+    const std::vector<std::string>& ShownNames() const { return mUser.ShownNames(); }
+    bool Stuck() const { return mUser.GaveUp(); }
 
 private:
-    // Only to hear of a dialog's end: the run's hook answers.
-    int Enter(wxDialog*) override { return wxID_NONE; }
-    void Exit(wxDialog* dialog) override {
-        if (dialog != mChooser) return;
-        mTimer.Stop();
-        mChooser = nullptr;
-    }
-    static std::string CurrentName(wxFileDialog& chooser) {
-        gchar* name = gtk_file_chooser_get_current_name(GTK_FILE_CHOOSER(chooser.GetHandle()));
-        std::string text = name ? name : "";
-        g_free(name);
-        return text;
-    }
-    void Tick(wxTimerEvent&) {
-        if (!mChooser || !mChooser->IsShownOnScreen()) return;
-        ++mTicks;
-        const size_t step = shownNames.size();
-        if (mTicks == 5) {
-            shownNames.push_back(CurrentName(*mChooser));
-            if (step >= mSteps.size()) {
-                End(wxID_CANCEL);
-                return;
-            }
-            if (!mSteps[step].folder.empty()) mChooser->SetDirectory(wxString::FromUTF8(PathText(mSteps[step].folder)));
-        } else if (mTicks == 10) {
-            wxUIActionSimulator sim;
-            const wxRect r = mChooser->GetScreenRect();
-            sim.MouseMove(r.GetPosition() + wxPoint(r.width / 2, r.height / 2));
-            Settle(2);
-            if (mSteps[step - 1].selectAll) sim.Char('a', wxMOD_CONTROL);
-            Settle(2);
-            sim.Text(mSteps[step - 1].typed.c_str());
-            Settle(2);
-            static int shots = 0;
-            test::Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
-                       "uisaveddocument/typed-" + std::to_string(++shots) + ".png");
-        } else if (mTicks > 10 && mTicks % 10 == 2 && mTicks <= 300) {
-            // The first Return may only close the name's completion list.
-            wxUIActionSimulator().Char(WXK_RETURN);
-        } else if (mTicks > 300) {
-            stuck = true;
-            End(wxID_CANCEL);
-        }
-    }
-    void End(int answer) {
-        mTimer.Stop();
-        std::exchange(mChooser, nullptr)->EndModal(answer);
-    }
-
     std::vector<Step> mSteps;
-    wxTimer mTimer;
-    wxFileDialog* mChooser = nullptr;
-    int mTicks = 0;
+    size_t mNext = 0;
+    test::FileChooserUser mUser;
 };
 
 /// The test's pictures: one colour each.
@@ -396,7 +337,7 @@ TEST_F(SavedDocumentWindow, SavedPreviewsShowEachPictureWhereThePagePutsIt) {
     MenuCommand(kCmdSaveAs);
     Settle(20);
     hook->answer = nullptr;
-    EXPECT_FALSE(user.stuck);
+    EXPECT_FALSE(user.Stuck());
     const fs::path saved = folder / "Farben.kqf";
     ASSERT_TRUE(fs::is_regular_file(saved)) << test::RunCommand("ls '" + PathText(folder) + "'");
     ExpectPictures(PreviewOf(saved), places, "the layout's preview after Speichern unter");
@@ -537,9 +478,9 @@ TEST_F(SavedDocumentWindow, SaveAsAfterARefusedNameWritesTheNameAsTyped) {
     MenuCommand(kCmdSaveAs);
     Settle(20);
     hook->answer = nullptr;
-    EXPECT_FALSE(user.stuck);
-    ASSERT_EQ(user.shownNames.size(), 2u);
-    EXPECT_EQ(user.shownNames[1], "x;y") << "the refused name as typed";
+    EXPECT_FALSE(user.Stuck());
+    ASSERT_EQ(user.ShownNames().size(), 2u);
+    EXPECT_EQ(user.ShownNames()[1], "x;y") << "the refused name as typed";
     std::vector<std::string> written;
     for (const auto& e : fs::directory_iterator(folder)) written.push_back(PathText(e.path().filename()));
     EXPECT_EQ(written, std::vector<std::string>{"xy.kqf"});
@@ -597,7 +538,7 @@ TEST_F(SavedDocumentWindow, ANewLayoutIsNamedUntitledButSaveAsProposesItsTemplat
                         questions.end());
         const std::string question = "Möchten Sie \"" + untitled + ".kqf\" vor dem Schließen speichern?";
         EXPECT_EQ(questions, std::vector<std::string>{question});
-        EXPECT_EQ(user.shownNames, std::vector<std::string>{"Version_B_A3.kqf"}) << "Save As proposes the template's name";
+        EXPECT_EQ(user.ShownNames(), std::vector<std::string>{"Version_B_A3.kqf"}) << "Save As proposes the template's name";
         ASSERT_EQ(test::OpenDocument(), made) << "the cancelled save keeps the layout";
         fresh->SetDirty(0);
         made->Modify(false);

@@ -85,20 +85,6 @@ void Shot(const std::string& name) {
     vx::test::Shot(Frame(), "uitemplatecommands/" + name);
 }
 
-std::vector<uint8_t> Jpeg(uint8_t r, uint8_t g, uint8_t b) {
-    vx::test::JpegFixture j;
-    j.width = 600;
-    j.height = 400;
-    j.densityUnit = 1;
-    j.xDensity = j.yDensity = 150;
-    j.pixel = [=](int, int, uint8_t* c) {
-        c[0] = r;
-        c[1] = g;
-        c[2] = b;
-    };
-    return vx::test::EncodeJpeg(j);
-}
-
 std::vector<std::string> Listing(const fs::path& folder) {
     std::vector<std::string> names;
     std::error_code error;
@@ -132,8 +118,8 @@ TEST_F(TemplateCommandsWindow, SaveTemplateAsFromTheMenuWritesTheTemplateAndItsC
     const fs::path a = run->Root() / "rot" / "bild.jpg", b = run->Root() / "blau" / "bild.jpg";
     fs::create_directories(a.parent_path());
     fs::create_directories(b.parent_path());
-    vx::test::WriteBytes(a, Jpeg(200, 40, 40));
-    vx::test::WriteBytes(b, Jpeg(40, 60, 200));
+    vx::test::WriteBytes(a, vx::test::SolidJpeg(600, 400, 200, 40, 40));
+    vx::test::WriteBytes(b, vx::test::SolidJpeg(600, 400, 40, 60, 200));
     ASSERT_EQ(doc->Core().AddImageFile(a), 1);
     ASSERT_EQ(doc->Core().AddImageFile(b), 1);
     ASSERT_EQ(vx::Relayout(*layout), 1);

@@ -13,8 +13,7 @@
 #include "model/CLayoutSetting.h"
 #include "platform/driver/DescribedModuleLocator.h"
 #include "printing/CPrinterManager.h"
-#include "printing/ImagingServices.h"
-#include "printing/LayoutServices.h"
+#include "ui/support/ProgramServices.h"
 #include "support/RecordingPorts.h"
 #include "support/printing/FakeQueueSource.h"
 #include "printing/SectionButtonGeometry.h"
@@ -156,21 +155,6 @@ TEST_F(PrintPane, SectionButtonsHideAndShowTheirControls) {
     SavePng(mFrame, "CMainFormView-all-open.png");
 }
 
-struct StubLayouts : vx::LayoutServices {
-    std::unique_ptr<vx::LayoutSnapshot> SnapshotLayout(vx::CLayoutSetting&) override {
-        return std::make_unique<vx::LayoutSnapshot>();
-    }
-    void RestoreLayoutSnapshot(vx::CLayoutSetting&, vx::LayoutSnapshot&) override {}
-    int Relayout(vx::CLayoutSetting&) override { return 1; }
-    void RebuildWorkingBitmaps(vx::CLayoutSetting&) override {}
-};
-
-struct StubImaging : vx::ImagingServices {
-    void ReloadStampPicture(vx::CLayoutSetting&) override {}
-    bool ProfileFileExists(const std::string&) override { return true; }
-    bool IsPlainProfile(const std::string&) override { return false; }
-};
-
 // The shipped file queue's model behind two queues, driven through the pane's own controls.
 TEST_F(PrintPane, PaperAndLandscapeOnTheControlsChangeTheLayout) {
     vx::test::RecordingMessagePort messages;
@@ -179,9 +163,8 @@ TEST_F(PrintPane, PaperAndLandscapeOnTheControlsChangeTheLayout) {
     queues.Add("P44", "TEVRA Proof 44").isDefault = true;
     queues.Add("P24", "TEVRA Proof 24");
     vx::CPrinterManager manager(queues, vx::SystemDriverModules());
-    StubLayouts layouts;
-    StubImaging imaging;
-    manager.BindServices(&layouts, &imaging, nullptr);
+    vx::test::ProgramServices services;
+    services.Bind(manager);
 
     pane->Hide();
     auto* bound = new CMainFormView(mPanel, &manager);
@@ -243,9 +226,8 @@ TEST_F(PrintPane, MoreButtonsRunTheirDialogsAndTheProfileListFollows) {
     vx::test::FakeQueueSource queues;
     queues.Add("P44", "TEVRA Proof 44").isDefault = true;
     vx::CPrinterManager manager(queues, vx::SystemDriverModules());
-    StubLayouts layouts;
-    StubImaging imaging;
-    manager.BindServices(&layouts, &imaging, nullptr);
+    vx::test::ProgramServices services;
+    services.Bind(manager);
     FakeOutputColour output;
     output.layout = &layout;
     vx::ScopedHostService<vx::PrinterSetupServices> installOutput{&output};

@@ -40,6 +40,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/document/GPDocument.h"
 #include "ui/shell/GPView.h"
+#include "view/PrintJob.h"
 
 // Last: Xlib defines names such as Status as macros.
 #include <X11/Xatom.h>
@@ -60,8 +61,9 @@ void Pump() {
     wxMilliSleep(10);
 }
 
-/// Pumps events until done answers true or seconds pass.
-bool PumpUntil(const std::function<bool()>& done, double seconds = 20) {
+/// Pumps events until done answers true or seconds pass: by default a hang limit for a
+/// busy machine, as the wait ends once done answers true.
+bool PumpUntil(const std::function<bool()>& done, double seconds = 120) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {
         if (done()) return true;
@@ -77,6 +79,7 @@ pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& folder,
     return vx::test::SpawnProgram(VX_PROGRAM, arguments, folder, environment);
 }
 
+using vx::test::HandedOverRequestsRan;
 using vx::test::WaitServing;
 
 vx::CLayoutSetting* ActiveLayout() {
@@ -277,7 +280,7 @@ TEST_F(SingleInstance, LaterStartsHandOverTheirImagesAndExit0) {
 
     // A bare start only raises the running window.
     EXPECT_EQ(WaitServing(Spawn({}, program->Root())), 0);
-    PumpUntil([] { return false; }, 0.3);
+    EXPECT_TRUE(PumpUntil(HandedOverRequestsRan)) << "the bare start's request never ran";
     EXPECT_EQ(ImageItems(), before);
     EXPECT_EQ(hook->shown.size(), asked);
 
@@ -293,9 +296,9 @@ TEST_F(SingleInstance, LaterStartsHandOverTheirImagesAndExit0) {
         expected += 2;
         EXPECT_TRUE(PumpUntil([&] { return ImageItems() == expected; })) << form.front() << ": " << ImageItems();
     }
+    EXPECT_TRUE(PumpUntil(HandedOverRequestsRan));
     ASSERT_GT(hook->shown.size(), asked);
     EXPECT_EQ(hook->shown.back().rfind("Vellicor EX wurde von einem anderen Programm aufgerufen.", 0), 0u);
-    PumpUntil([] { return false; }, 0.5);
     Shot(App().MainFrame(), "instance/handed-over-images.png");
 }
 
@@ -332,7 +335,8 @@ TEST_F(SingleInstance, AnFMImportNamesTheFilesItDidNotTakeOnce) {
               0);
     EXPECT_TRUE(PumpUntil([&] { return ImageItems() == before + 3 && hook->shown.size() >= asked + 2; }))
         << ImageItems() << " images, " << hook->shown.size() - asked << " messages";
-    PumpUntil([] { return false; }, 0.5);  // no second message comes
+    // Its messages are shown while it runs: once it ran, no further one comes.
+    EXPECT_TRUE(PumpUntil(HandedOverRequestsRan));
     const std::vector<std::string> messages(hook->shown.begin() + std::ptrdiff_t(asked), hook->shown.end());
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].rfind("Vellicor EX wurde von einem anderen Programm aufgerufen.", 0), 0u);
@@ -354,7 +358,7 @@ TEST_F(SingleInstance, AfterAKilledFirstTheNextStartIsFirst) {
     const pid_t first = Spawn({}, base, env);
     ASSERT_GT(first, 0);
     struct stat info {};
-    ASSERT_TRUE(PumpUntil([&] { return lstat(socket.c_str(), &info) == 0; }, 20)) << "the first never served";
+    ASSERT_TRUE(PumpUntil([&] { return lstat(socket.c_str(), &info) == 0; })) << "the first never served";
     // The next socket may get the freed inode again: its time tells it apart too.
     const ino_t oldSocket = info.st_ino;
     const timespec oldTime = info.st_mtim;
@@ -369,12 +373,13 @@ TEST_F(SingleInstance, AfterAKilledFirstTheNextStartIsFirst) {
             return LockOwner(base / "user" / "VellicorEx.exe") == next && lstat(socket.c_str(), &info) == 0 &&
                    (info.st_ino != oldSocket || info.st_mtim.tv_sec != oldTime.tv_sec ||
                     info.st_mtim.tv_nsec != oldTime.tv_nsec);
-        }, 20);
+        });
     int status = 0;
     EXPECT_EQ(waitpid(next, &status, WNOHANG), 0) << "the next start ended instead of running";
     EXPECT_TRUE(served) << "the next start does not serve the socket";
-    // Ending it like a session's end, once its start-up ran: its folder goes, then its lock.
-    PumpUntil([] { return false; }, 4);
+    // Ending it like a session's end, once its start-up ran (its main window shows): its
+    // folder goes, then its lock.
+    EXPECT_TRUE(PumpUntil([&] { return MainWindowTitle(next).has_value(); })) << "no main window";
     kill(next, SIGTERM);
     EXPECT_EQ(WaitServing(next), 0);
     EXPECT_FALSE(fs::exists(OwnTempFolderIn(base / "temp")));
@@ -398,7 +403,7 @@ TEST_F(SingleInstance, ATemporaryPlaceOfTheUsersOwnIsLeftAsItWas) {
     const pid_t run = Spawn({}, base, env);
     ASSERT_GT(run, 0);
     // The socket is served from the folder once it has been made and emptied.
-    EXPECT_TRUE(PumpUntil([&] { return SocketInode(own / "VellicorEx.ipc") != 0; }, 30)) << "it never served";
+    EXPECT_TRUE(PumpUntil([&] { return SocketInode(own / "VellicorEx.ipc") != 0; })) << "it never served";
     struct stat info {};
     EXPECT_EQ(lstat(own.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
@@ -407,7 +412,8 @@ TEST_F(SingleInstance, ATemporaryPlaceOfTheUsersOwnIsLeftAsItWas) {
     std::erase_if(during, [&](const auto& e) { return fs::path(e.first).begin()->string() == own.filename().string(); });
     EXPECT_EQ(during, before);
 
-    PumpUntil([] { return false; }, 4);  // its start-up runs to the end
+    // Its start-up runs to the end: its main window shows.
+    EXPECT_TRUE(PumpUntil([&] { return MainWindowTitle(run).has_value(); })) << "no main window";
     kill(run, SIGTERM);
     EXPECT_EQ(WaitServing(run), 0);
     EXPECT_FALSE(fs::exists(own));
@@ -436,7 +442,8 @@ TEST_F(SingleInstance, APrintRequestOpensTheLayoutAndPrintsItThroughTheFileQueue
     EXPECT_TRUE(printed) << pdfs.size() << " PDF(s) in " << Output() << ", "
                          << (pdfs.empty() ? 0 : PdfPages(pdfs[0])) << " page(s) of " << pages;
     EXPECT_TRUE(opened());
-    PumpUntil([] { return false; }, 0.5);
+    // Once the request ran and no print runs, no further print can come.
+    EXPECT_TRUE(PumpUntil([] { return HandedOverRequestsRan() && !vx::PrintJob::AnyRunning(); }));
     EXPECT_EQ(PdfsIn(Output()).size(), 1u) << "one print, not one per request";
     Shot(App().MainFrame(), "instance/printed-request.png");
 }
@@ -477,14 +484,14 @@ TEST_F(SingleInstance, AStartDuringTheFirstsExitBecomesFirstOnceTheFirstIsGone) 
         ASSERT_GT(WritePrintLayout(layouts, "Abschied.kqf"), 0);
         const pid_t first = c.startedUp ? run.Start({"Abschied.kqf"}, layouts) : run.Start({}, run.base);
         ASSERT_GT(first, 0);
-        ASSERT_TRUE(PumpUntil([&] { return SocketInode(run.Socket()) != 0; }, 30)) << "the first never served";
+        ASSERT_TRUE(PumpUntil([&] { return SocketInode(run.Socket()) != 0; })) << "the first never served";
         // A handed-over start proves the first is serving; its working file stands for
         // the bitmaps and print bands a run keeps in its folder.
         ASSERT_EQ(WaitServing(run.Start({}, run.base)), 0);
         if (c.startedUp) {
             // Its own command line runs last, after start-up and the requests before it.
             ASSERT_TRUE(PumpUntil(
-                [&] { return MainWindowTitle(first).value_or("").find("Abschied") != std::string::npos; }, 30))
+                [&] { return MainWindowTitle(first).value_or("").find("Abschied") != std::string::npos; }))
                 << "the layout never opened: " << MainWindowTitle(first).value_or("no main window");
         }
         WriteText(run.Temp() / "Arbeit" / "band-0001.tmp", "in use");
@@ -520,17 +527,17 @@ TEST_F(SingleInstance, AStartDuringTheFirstsExitBecomesFirstOnceTheFirstIsGone) 
 
         // The first ends normally; the second becomes first and serves its own socket
         // (after its 5 s it would give up and never serve).
-        EXPECT_EQ(WaitServing(first, 30), 0);
-        EXPECT_TRUE(PumpUntil([&] { return SocketInode(run.Socket()) != 0; }, 20)) << "the second never served";
+        EXPECT_EQ(WaitServing(first), 0);
+        EXPECT_TRUE(PumpUntil([&] { return SocketInode(run.Socket()) != 0; })) << "the second never served";
         EXPECT_TRUE(Running(second));
         EXPECT_EQ(LockOwner(run.LockFile()), second);
         EXPECT_FALSE(fs::exists(run.Temp() / "Arbeit")) << "the first's working files outlived it";
 
         // The first's exit left the second's folder alone: a third start hands over to it.
-        EXPECT_EQ(WaitServing(run.Start({}, run.base), 30), 0);
+        EXPECT_EQ(WaitServing(run.Start({}, run.base)), 0);
         EXPECT_TRUE(Running(second));
         kill(second, SIGTERM);
-        EXPECT_EQ(WaitServing(second, 30), 0);
+        EXPECT_EQ(WaitServing(second), 0);
         EXPECT_FALSE(fs::exists(run.Temp()));
         EXPECT_FALSE(fs::exists(run.LockFile()));
     };

@@ -27,6 +27,7 @@
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
 #include "ui/shell/LongLoopFilter.h"
+#include "ui/support/FileChooserUser.h"
 #include "ui/support/ProgramRun.h"
 #include "ui/support/Screen.h"
 #include "ui/view/CGPViewWindow.h"
@@ -506,8 +507,16 @@ void Player::PlanDialogInput(Layer& layer, std::deque<Input>& queue) {
 void Player::DriveFileDialog(Layer& layer) {
     auto* chooser = static_cast<wxFileDialog*>(layer.dialog);
     if (!layer.pathSet) {
+        // Moved once, and only after it showed its first folder (FileChooserUser.h says why).
+        if (!ChooserShowsItsFolder(*chooser)) {
+            if (++layer.waited < kBusyTicks) return;
+            Fault("the " + layer.name + " never showed its folder");
+            chooser->EndModal(wxID_CANCEL);
+            return;
+        }
         chooser->SetPath(wxString::FromUTF8(layer.pick.string()));
         layer.pathSet = true;
+        layer.waited = 0;
         return;
     }
     // The chooser selects the path once it has read its folder; one that never does is

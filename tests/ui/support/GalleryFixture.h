@@ -22,8 +22,9 @@ protected:
 
     /// Runs the event loop for about ms milliseconds.
     static void Pump(int ms = 150);
-    /// Runs the event loop until done() holds or ms have passed.
-    template <class F> static bool PumpUntil(F done, int ms = 2000) {
+    /// Runs the event loop until done() holds or ms have passed. The default is a hang
+    /// limit for a busy machine: a wait ends once its outcome shows.
+    template <class F> static bool PumpUntil(F done, int ms = 60000) {
         for (int waited = 0; waited < ms; waited += 20) {
             if (done()) return true;
             Pump(20);

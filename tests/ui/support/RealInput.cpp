@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/combo.h>
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -117,11 +118,15 @@ Window FindNamed(Display* d, Window parent, const std::string& title, int depth)
     return found;
 }
 
-/// The window manager's check window, when one manages the display.
+/// The window manager's check window, when one manages the display now: the root names
+/// it and it names itself. A manager that died leaves its name on the root, but its
+/// window went with its connection (or the number names another client's window).
 Window ManagerCheckWindow(Display* d) {
     const std::vector<unsigned long> check =
         Property(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
-    return check.size() == 1 ? check[0] : 0;
+    if (check.size() != 1) return 0;
+    const std::vector<unsigned long> self = Property(d, check[0], "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, 1);
+    return self.size() == 1 && self[0] == check[0] ? check[0] : 0;
 }
 
 KeySym KeySymOf(int key) {
@@ -419,6 +424,16 @@ wxRect WindowRect(unsigned long window) {
     return {x, y, a.width, a.height};
 }
 
+wxPoint FrameOrigin(unsigned long window) {
+    const wxRect client = WindowRect(window);
+    Display* d = Input();
+    if (!d || client.IsEmpty()) return client.GetPosition();
+    // Left, right, top, bottom.
+    const std::vector<unsigned long> extents = Property(d, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 4);
+    if (extents.size() != 4) return client.GetPosition();
+    return {client.x - int(extents[0]), client.y - int(extents[2])};
+}
+
 void RequestClose(wxWindow* topLevel) {
     Display* d = Input();
     const Window target = XWindowOf(topLevel);
@@ -440,6 +455,15 @@ void RequestClose(wxWindow* topLevel) {
         XSendEvent(d, target, False, NoEventMask, &e);
     }
     Deliver();
+}
+
+bool ListOpen(wxWindow* control) {
+    if (auto* combo = dynamic_cast<wxComboCtrl*>(control)) return combo->IsPopupShown();
+    auto* widget = static_cast<GtkWidget*>(control->GetHandle());
+    if (!widget || !GTK_IS_COMBO_BOX(widget)) return false;
+    gboolean shown = FALSE;
+    g_object_get(widget, "popup-shown", &shown, nullptr);
+    return shown;
 }
 
 bool TakesKeys(wxWindow* control) {

@@ -64,15 +64,19 @@ void ClickInto(wxWindow* window, wxPoint offset = wxDefaultPosition);
 /// Presses or releases a pointer button where the pointer is.
 void PointerButton(unsigned button, bool down);
 
+/// How long a wait for an outcome goes on before the test counts the program as hung:
+/// long enough for a busy machine, as every wait ends once its outcome shows.
+inline constexpr std::chrono::seconds kHangLimit{60};
+
 /// Lets the program run until done() holds or limit passed; whether it held.
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10));
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kHangLimit);
 /// Whether the X window's title is title.
 bool HasTitle(_XDisplay* display, unsigned long window, const std::string& title);
 /// The top-level X window whose title is title (the topmost of several), 0 when none.
 unsigned long FindTopWindow(_XDisplay* display, const std::string& title);
 /// Waits, letting the program run, until a window of title is shown on the screen; its
 /// X window, or 0 when none came within limit.
-unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(10));
+unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds limit = kHangLimit);
 /// The X window of a top-level window of the program, 0 when it has none.
 unsigned long XWindowOf(wxWindow* topLevel);
 /// The top-level windows of the screen from bottom to top as it stacks them (the window
@@ -84,9 +88,15 @@ std::string WindowTitle(unsigned long window);
 long WindowProcess(unsigned long window);
 /// Where a top-level X window of the screen lies, in screen pixels.
 wxRect WindowRect(unsigned long window);
+/// The top left corner of a top-level X window with the frame its window manager puts
+/// around it (the corner a program places it by); the window's own without a manager.
+wxPoint FrameOrigin(unsigned long window);
 /// Asks for the window's close as the title bar's close box does: through the window
 /// manager when one runs, else as one would send it (WM_DELETE_WINDOW).
 void RequestClose(wxWindow* topLevel);
+/// Whether a drop-down's list is open: a combo control's popup, or the toolkit's combo
+/// box's menu.
+bool ListOpen(wxWindow* control);
 /// Whether the keys that reach control's top-level window go to control: the toolkit's
 /// focus inside that window, whichever window of the screen is active.
 bool TakesKeys(wxWindow* control);

@@ -13,6 +13,8 @@
 #include <wx/utils.h>
 
 #include "app/SettingsStore.h"
+#include "ui/CGPApp.h"
+#include "ui/shell/InstanceChannel.h"
 
 extern char** environ;
 
@@ -77,6 +79,25 @@ int WaitServing(pid_t pid, double seconds) {
         wxMilliSleep(10);
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+
+const InstanceChannel* RunningChannel() {
+    const auto* app = dynamic_cast<CGPApp*>(wxTheApp);
+    return app ? app->Instance() : nullptr;
+}
+
+}  // namespace
+
+bool HandedOverRequestsRan() {
+    const InstanceChannel* channel = RunningChannel();
+    return channel && channel->Queue().Pending() == 0;
+}
+
+int HandedOverLayoutsRun() {
+    const InstanceChannel* channel = RunningChannel();
+    return channel ? channel->Queue().SucceededLayoutRequests() : -1;
 }
 
 int RunSecondStart(const std::filesystem::path& program, const std::vector<std::string>& arguments,

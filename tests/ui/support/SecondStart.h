@@ -27,6 +27,12 @@ void SilenceStartupWarnings(const std::vector<std::string>& environment);
 /// Its exit status, -1 when it did not end in time or did not start.
 int WaitServing(pid_t pid, double seconds = 120);
 
+/// Whether the running program has run every request later starts handed over to it:
+/// none waits in its queue (a request runs to its end before the next idle moment).
+bool HandedOverRequestsRan();
+/// The open and print requests of later starts that the running program carried out.
+int HandedOverLayoutsRun();
+
 /// SpawnProgram and WaitServing in one. The running program runs what was handed over at
 /// an idle moment outside a yield, after this returns.
 int RunSecondStart(const std::filesystem::path& program, const std::vector<std::string>& arguments,

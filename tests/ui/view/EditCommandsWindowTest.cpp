@@ -30,6 +30,7 @@
 #include "model/ObjectList.h"
 #include "model/UndoStore.h"
 #include "platform/system/Folders.h"
+#include "support/OneViewShell.h"
 #include "support/RecordingApplicationState.h"
 #include "support/RecordingPorts.h"
 #include "support/TestFolders.h"
@@ -43,20 +44,9 @@ namespace vx {
 namespace {
 
 /// The shell and tool windows of the frame; records the preview refreshes.
-struct EditFrameServices : Shell, NoToolWindows {
-    CGPViewWindow* view = nullptr;
+struct EditFrameServices : test::OneViewShell, NoToolWindows {
     int previewUpdates = 0;
-    bool creating = false;
 
-    LayoutView* FindLayoutView(const CLayoutSetting&) override { return view ? &view->Core() : nullptr; }
-    LayoutView* GetLayoutView() override { return view ? &view->Core() : nullptr; }
-    PrintSettingsPane* GetActivePrintSettingsPane() override { return nullptr; }
-    bool IsViewCreating() override { return creating; }
-    void SetViewCreating(bool on) override { creating = on; }
-    void RefreshToolBar(int) override {}
-    void SetQuickPrintStatus(int) override {}
-    void SetLayoutTitle(const std::string&) override {}
-    void PrintNow() override {}
     void UpdateImage() override { ++previewUpdates; }
     int infoShown = 0;
     void ShowImageInfo(const CLayoutObj&, int group) override { infoShown += group == 1; }
@@ -108,7 +98,7 @@ protected:
             if (IsForwardedCommand(id)) e.Enable(ForwardedCommandState(id, app.active != nullptr).enabled);
         });
         frame->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent&) { ++contextMenus; });
-        services.view = view;
+        services.view = &view->Core();
         frame->Show();
         frame->Raise();
         Pump(300);

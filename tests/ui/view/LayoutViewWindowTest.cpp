@@ -24,6 +24,7 @@
 #include "model/PageGeometry.h"
 #include "model/UndoStore.h"
 #include "platform/gfx/Colour.h"
+#include "support/OneViewShell.h"
 #include "support/RecordingApplicationState.h"
 #include "support/RecordingPorts.h"
 #include "ui/SurfacePainter.h"
@@ -40,19 +41,9 @@ namespace {
 
 /// The shell, tool windows and status bar of the frame: the status text "ready" puts
 /// the view's page into the bar, as the main frame does.
-struct FrameServices : Shell, NoToolWindows, StatusPort {
-    CGPViewWindow* view = nullptr;
+struct FrameServices : test::OneViewShell, NoToolWindows, StatusPort {
     CGPDialogBar* bar = nullptr;
     CLayoutSetting* layout = nullptr;
-
-    LayoutView* FindLayoutView(const CLayoutSetting&) override { return view ? &view->Core() : nullptr; }
-    LayoutView* GetLayoutView() override { return view ? &view->Core() : nullptr; }
-    PrintSettingsPane* GetActivePrintSettingsPane() override { return nullptr; }
-    bool IsViewCreating() override { return false; }
-    void RefreshToolBar(int) override {}
-    void SetQuickPrintStatus(int) override {}
-    void SetLayoutTitle(const std::string&) override {}
-    void PrintNow() override {}
 
     void SetZoom(int32_t n, int32_t d) override {
         if (bar) bar->SetZoom(n, d);
@@ -60,7 +51,7 @@ struct FrameServices : Shell, NoToolWindows, StatusPort {
 
     void UpdateStatusText(int code, const Args&) override {
         if (code == kStatusReady && bar && view && layout)
-            bar->SetPages(view->Core().GetCurrentPage(), GetPageCount(*layout));
+            bar->SetPages(view->GetCurrentPage(), GetPageCount(*layout));
     }
 };
 
@@ -115,7 +106,7 @@ protected:
             e.Enable(state.enabled);
         });
 
-        services.view = view;
+        services.view = &view->Core();
         services.bar = bar;
         services.layout = &t.layout;
         frame->Show();

@@ -20,6 +20,7 @@
 #include "model/Relayout.h"
 #include "model/UndoStore.h"
 #include "platform/system/Folders.h"
+#include "support/OneViewShell.h"
 #include "support/RecordingApplicationState.h"
 #include "support/RecordingPorts.h"
 #include "ui/SurfacePainter.h"
@@ -30,16 +31,7 @@
 namespace vx {
 namespace {
 
-struct DragServices : Shell, NoToolWindows, StatusPort {
-    CGPViewWindow* view = nullptr;
-    LayoutView* FindLayoutView(const CLayoutSetting&) override { return view ? &view->Core() : nullptr; }
-    LayoutView* GetLayoutView() override { return view ? &view->Core() : nullptr; }
-    PrintSettingsPane* GetActivePrintSettingsPane() override { return nullptr; }
-    bool IsViewCreating() override { return false; }
-    void RefreshToolBar(int) override {}
-    void SetQuickPrintStatus(int) override {}
-    void SetLayoutTitle(const std::string&) override {}
-    void PrintNow() override {}
+struct DragServices : test::OneViewShell, NoToolWindows, StatusPort {
     void UpdateStatusText(int, const Args&) override {}
 };
 
@@ -72,7 +64,7 @@ protected:
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(view, 1, wxEXPAND);
         frame->SetSizer(sizer);
-        services.view = view;
+        services.view = &view->Core();
         frame->Show();
         frame->Raise();
         Pump(300);

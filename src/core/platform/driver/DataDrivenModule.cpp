@@ -35,6 +35,9 @@ size_t ValueWords(DriverItem item) {
     }
 }
 
+// Black ink and the black-and-white photo mode both print greys only.
+DeviceInk InkOf(const PrinterSettings& s) { return s.ink == kInkColour ? DeviceInk::Colour : DeviceInk::Grey; }
+
 }  // namespace
 
 DataDrivenModule::DataDrivenModule(std::shared_ptr<const PrinterModel> model) : mModel(std::move(model)) {}
@@ -213,13 +216,14 @@ int DataDrivenModule::Apply(PrinterSettings& s, DriverItem item, const DriverWor
 std::unique_ptr<PrintDevice> DataDrivenModule::CreateDC(DriverHandle handle) {
     OpenPrinter* p = Find(handle);
     if (!p) return nullptr;
-    return std::make_unique<PrintDevice>(CurrentDeviceCaps(*mModel, p->settings), ProfilePath(p->settings.medium));
+    return std::make_unique<PrintDevice>(CurrentDeviceCaps(*mModel, p->settings), ProfilePath(p->settings.medium),
+                                         InkOf(p->settings));
 }
 
 int DataDrivenModule::ResetDC(DriverHandle handle, PrintDevice& device) {
     OpenPrinter* p = Find(handle);
     if (!p) return 0;
-    device.Reset(CurrentDeviceCaps(*mModel, p->settings), ProfilePath(p->settings.medium));
+    device.Reset(CurrentDeviceCaps(*mModel, p->settings), ProfilePath(p->settings.medium), InkOf(p->settings));
     return 1;
 }
 

@@ -18,6 +18,13 @@ struct Rgba {
     friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 
+/// The grey the screen and a black ink show for a colour: trunc(0.30 red) +
+/// trunc(0.59 green) + trunc(0.11 blue), channels 0 to 255. Integer hundredths give
+/// exactly what truncating the double products gives, for every channel value.
+constexpr uint8_t GreyOf(unsigned red, unsigned green, unsigned blue) {
+    return uint8_t(30 * red / 100 + 59 * green / 100 + 11 * blue / 100);
+}
+
 /// Colours of the desktop theme the drawers use (COLORREF values); the window side
 /// fills them at start-up, tests keep the defaults.
 struct SystemColours {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 
+#include "platform/gfx/Colour.h"
 #include "platform/gfx/RunDeflater.h"
 #include "platform/system/Ports.h"
 
@@ -31,8 +32,9 @@ std::string Num(double v) {
 
 std::string Ref(int object) { return std::to_string(object) + " 0 R"; }
 
-// Straight R,G,B (and alpha) from cairo's native-endian, premultiplied pixels.
-void SplitRow(const uint32_t* px, int width, bool alpha, uint8_t* rgb, uint8_t* a) {
+// Straight R,G,B, or their grey, (and alpha) from cairo's native-endian, premultiplied
+// pixels. The grey is taken of the straight colour, as the screen takes it.
+void SplitRow(const uint32_t* px, int width, bool alpha, bool grey, uint8_t* out, uint8_t* a) {
     for (int x = 0; x < width; ++x) {
         const uint32_t p = px[x];
         uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
@@ -45,8 +47,12 @@ void SplitRow(const uint32_t* px, int width, bool alpha, uint8_t* rgb, uint8_t* 
                 b = (b * 255 + av / 2) / av;
             }
         }
-        rgb[0] = uint8_t(r), rgb[1] = uint8_t(g), rgb[2] = uint8_t(b);
-        rgb += 3;
+        if (grey) {
+            *out++ = GreyOf(r, g, b);
+        } else {
+            out[0] = uint8_t(r), out[1] = uint8_t(g), out[2] = uint8_t(b);
+            out += 3;
+        }
     }
 }
 
@@ -86,7 +92,7 @@ private:
     RunDeflater mDeflater;
 };
 
-PdfDocument::PdfDocument(Writer writer) : mWriter(std::move(writer)) {
+PdfDocument::PdfDocument(Writer writer, PdfColours colours) : mWriter(std::move(writer)), mColours(colours) {
     NewObject();  // 1: the catalogue
     NewObject();  // 2: the page tree
     Put("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
@@ -185,8 +191,12 @@ bool PdfDocument::WriteImage(int object, int width, int height, bool alpha, bool
     const int length = NewObject();
     const int mask = alpha ? NewObject() : 0;
     const std::string size = " /Width " + std::to_string(width) + " /Height " + std::to_string(height);
+    // A grey page carries one channel: nothing further down can put colour back into it.
+    const bool grey = mColours == PdfColours::Grey;
+    const size_t channels = grey ? 1 : 3;
     if (!BeginObject(object) ||
-        !Put("<< /Type /XObject /Subtype /Image" + size + " /ColorSpace /DeviceRGB /BitsPerComponent 8" +
+        !Put("<< /Type /XObject /Subtype /Image" + size + (grey ? " /ColorSpace /DeviceGray" : " /ColorSpace /DeviceRGB") +
+             " /BitsPerComponent 8" +
              (smooth ? " /Interpolate true" : "") + " /Filter /FlateDecode /Length " + Ref(length) +
              (alpha ? " /SMask " + Ref(mask) : "") + " >>\nstream\n"))
         return false;
@@ -195,7 +205,7 @@ bool PdfDocument::WriteImage(int object, int width, int height, bool alpha, bool
     try {
         Stream colour(this, nullptr);
         std::unique_ptr<Stream> coverage = alpha ? std::make_unique<Stream>(nullptr, &coverageData) : nullptr;
-        std::vector<uint8_t> rgb(size_t(width) * 3 * kRowsPerChunk), a(alpha ? size_t(width) * kRowsPerChunk : 0);
+        std::vector<uint8_t> samples(size_t(width) * channels * kRowsPerChunk), a(alpha ? size_t(width) * kRowsPerChunk : 0);
         for (int y = 0; y < height; y += kRowsPerChunk) {
             Progress().KeepAlive();
             const int n = std::min(kRowsPerChunk, height - y);
@@ -203,9 +213,10 @@ bool PdfDocument::WriteImage(int object, int width, int height, bool alpha, bool
             const uint8_t* px = rows(y, n, &stride);
             if (!px) return false;
             for (int i = 0; i < n; ++i)
-                SplitRow(reinterpret_cast<const uint32_t*>(px + size_t(i) * size_t(stride)), width, alpha,
-                         rgb.data() + size_t(i) * size_t(width) * 3, alpha ? a.data() + size_t(i) * size_t(width) : nullptr);
-            if (!colour.Add(rgb.data(), size_t(n) * size_t(width) * 3)) return false;
+                SplitRow(reinterpret_cast<const uint32_t*>(px + size_t(i) * size_t(stride)), width, alpha, grey,
+                         samples.data() + size_t(i) * size_t(width) * channels,
+                         alpha ? a.data() + size_t(i) * size_t(width) : nullptr);
+            if (!colour.Add(samples.data(), size_t(n) * size_t(width) * channels)) return false;
             if (coverage && !coverage->Add(a.data(), size_t(n) * size_t(width))) return false;
         }
         if (!colour.End() || (coverage && !coverage->End())) return false;

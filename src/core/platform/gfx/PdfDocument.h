@@ -14,6 +14,10 @@ namespace vx::gfx {
 
 enum class PdfStatus { Ok, WriteFailed, PictureFailed, DrawFailed };
 
+/// The colours a document's pages are written in: as drawn, or each made its grey
+/// (GreyOf), as a printer set to black ink prints them.
+enum class PdfColours { AsDrawn, Grey };
+
 /// A PDF written through a callback, page by page; each page has its own size. After
 /// an error every further call gives that error and draws nothing.
 ///
@@ -28,7 +32,7 @@ public:
     /// Takes each piece of the file; false (a full disk, a cancel) ends the document.
     using Writer = std::function<bool(const uint8_t* data, size_t size)>;
 
-    explicit PdfDocument(Writer writer);
+    explicit PdfDocument(Writer writer, PdfColours colours = PdfColours::AsDrawn);
     ~PdfDocument();
     PdfDocument(const PdfDocument&) = delete;
     PdfDocument& operator=(const PdfDocument&) = delete;
@@ -73,6 +77,7 @@ private:
     void DropPage();
 
     Writer mWriter;
+    PdfColours mColours;
     bool mWriteFailed = false;
     PdfStatus mStatus = PdfStatus::Ok;
     LazyImageKeeper mKeeper;

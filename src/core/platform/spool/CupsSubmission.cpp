@@ -88,7 +88,7 @@ std::string CupsMediaName(const CupsMedia& media) {
 }
 
 CupsSubmitResult SubmitToCups(const std::string& queue, int fd, const std::string& title,
-                              const CupsMedia& media, const std::function<bool()>& pump) {
+                              const CupsMedia& media, bool monochrome, const std::function<bool()>& pump) {
     // libcups keeps the first server it chose for the process; follow CUPS_SERVER as it is now.
     cupsSetServer(nullptr);
     // Every wait is bounded: libcups's default connection waits minutes on a server
@@ -104,6 +104,8 @@ CupsSubmitResult SubmitToCups(const std::string& queue, int fd, const std::strin
     // Pictures arrive in the printer's colour space already, pages at their size.
     options.Add("cm-calibration", "true");
     options.Add("print-scaling", "none");
+    // The driver's ink, as the standard job attribute: the printer carries it out.
+    options.Add("print-color-mode", monochrome ? "monochrome" : "color");
     if (std::string name = CupsMediaName(media); !name.empty()) options.Add("media", name);
 
     int jobId = 0;

@@ -23,11 +23,11 @@ struct CupsMedia {
 std::string CupsMediaName(const CupsMedia& media);
 
 /// Sends the PDF open as fd to the CUPS queue as one job, with the printing system's
-/// colour management and scaling switched off. Every wait on the server is bounded;
-/// pump is asked at most every 50 ms while the file goes out and false cancels (the
-/// begun job is cancelled on the server too). A job that did not get through whole is
-/// cancelled.
+/// colour management and scaling switched off, printed in greys when monochrome and in
+/// colour otherwise. Every wait on the server is bounded; pump is asked at most every
+/// 50 ms while the file goes out and false cancels (the begun job is cancelled on the
+/// server too). A job that did not get through whole is cancelled.
 CupsSubmitResult SubmitToCups(const std::string& queue, int fd, const std::string& title,
-                              const CupsMedia& media, const std::function<bool()>& pump);
+                              const CupsMedia& media, bool monochrome, const std::function<bool()>& pump);
 
 }  // namespace vx

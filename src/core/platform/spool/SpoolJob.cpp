@@ -139,7 +139,10 @@ int SpoolJobImpl::StartDoc(const std::string& title) {
         return -1;
     }
     mLastPump = std::chrono::steady_clock::now();
-    mDoc = std::make_unique<gfx::PdfDocument>([this](const uint8_t* d, size_t n) { return OnWrite(d, n); });
+    // A file queue is its own printer and prints the ink itself; a CUPS printer is told it.
+    const bool grey = IsFileQueue() && mDevice.Ink() == DeviceInk::Grey;
+    mDoc = std::make_unique<gfx::PdfDocument>([this](const uint8_t* d, size_t n) { return OnWrite(d, n); },
+                                              grey ? gfx::PdfColours::Grey : gfx::PdfColours::AsDrawn);
     return 1;
 }
 
@@ -229,7 +232,8 @@ bool SpoolJobImpl::DeliverToCups() {
     const DeviceCaps& caps = mDevice.Caps();
     const CupsMedia media{int(std::lround(caps.physicalWidth * 2540.0 / caps.logPixelsX)),
                           int(std::lround(caps.physicalHeight * 2540.0 / caps.logPixelsY))};
-    const CupsSubmitResult r = SubmitToCups(mQueue.name, mFile.Fd(), mTitle, media, mPump);
+    const CupsSubmitResult r =
+        SubmitToCups(mQueue.name, mFile.Fd(), mTitle, media, mDevice.Ink() == DeviceInk::Grey, mPump);
     mFile.Discard();
     if (r.kind == CupsSubmitResult::Kind::Delivered) return true;
     if (r.kind == CupsSubmitResult::Kind::Failed)

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GfxTestSupport.h"
+#include "platform/gfx/Colour.h"
 #include "platform/gfx/PdfDocument.h"
 #include "support/RunCommand.h"
 #include "support/TestFolders.h"
@@ -213,35 +214,50 @@ TEST(PdfDocument, DrawingBeneathOpaquePicturesIsLeftOutOnlyWhereTheyCoverIt) {
     }
 }
 
-TEST(PdfDocument, TranslucentPicturesKeepTheirCoverage) {
-    const auto path = OutputFolder() / "gfx-translucent.pdf";
-    {
-        std::ofstream file(path, std::ios::binary);
-        PdfDocument doc([&](const uint8_t* d, size_t n) { return bool(file.write(reinterpret_cast<const char*>(d), n)); });
-        Canvas* page = doc.BeginPage(120, 60, 72);
-        ASSERT_NE(page, nullptr);
-        page->FillRect({0, 0, 120, 60}, Rgba{0, 0, 1, 1});
-        // Straight red at half coverage on the left, opaque red on the right.
-        LazyImage picture(doc.Lazy(), 100, 40, Opacity::Transparent, [](const LazyPixels& out) {
-            for (int y = 0; y < out.height; ++y)
-                for (int x = 0; x < out.width; ++x) {
-                    uint8_t* p = out.data + size_t(y) * size_t(out.stride) + size_t(x) * 4;
-                    p[0] = 0, p[1] = 0, p[2] = 255, p[3] = x < 50 ? 128 : 255;
-                }
-            return true;
-        }, nullptr);
-        page->DrawLazyImage(picture, {10, 10, 100, 40}, Filter::Nearest);
-        EXPECT_EQ(doc.EndPage(), PdfStatus::Ok);
-        EXPECT_EQ(doc.Finish(), PdfStatus::Ok);
+// In grey, each colour is its grey, a translucent picture's taken of its straight colour
+// before it covers what lies beneath.
+TEST(PdfDocument, TranslucentPicturesKeepTheirCoverageInColourAndInGrey) {
+    struct Case {
+        const char* name;
+        PdfColours colours;
+        std::array<int, 3> red, blue;  // as the page shows them
+    };
+    const int red = GreyOf(255, 0, 0), blue = GreyOf(0, 0, 255);
+    const Case cases[] = {
+        {"as drawn", PdfColours::AsDrawn, {255, 0, 0}, {0, 0, 255}},
+        {"grey", PdfColours::Grey, {red, red, red}, {blue, blue, blue}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = OutputFolder() / (std::string("gfx-translucent-") + c.name + ".pdf");
+        {
+            std::ofstream file(path, std::ios::binary);
+            PdfDocument doc([&](const uint8_t* d, size_t n) { return bool(file.write(reinterpret_cast<const char*>(d), n)); },
+                            c.colours);
+            Canvas* page = doc.BeginPage(120, 60, 72);
+            ASSERT_NE(page, nullptr);
+            page->FillRect({0, 0, 120, 60}, Rgba{0, 0, 1, 1});
+            // Straight red at half coverage on the left, opaque red on the right.
+            LazyImage picture(doc.Lazy(), 100, 40, Opacity::Transparent, [](const LazyPixels& out) {
+                for (int y = 0; y < out.height; ++y)
+                    for (int x = 0; x < out.width; ++x) {
+                        uint8_t* p = out.data + size_t(y) * size_t(out.stride) + size_t(x) * 4;
+                        p[0] = 0, p[1] = 0, p[2] = 255, p[3] = x < 50 ? 128 : 255;
+                    }
+                return true;
+            }, nullptr);
+            page->DrawLazyImage(picture, {10, 10, 100, 40}, Filter::Nearest);
+            EXPECT_EQ(doc.EndPage(), PdfStatus::Ok);
+            EXPECT_EQ(doc.Finish(), PdfStatus::Ok);
+        }
+        if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+        const Rendered r = Render(path.string(), 72);
+        ASSERT_EQ(r.width, 120);
+        const std::array<int, 3> half = r.At(30, 30);
+        for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(half[i], (c.red[i] * 128 + c.blue[i] * 127) / 255, 2) << i;
+        EXPECT_EQ(r.At(90, 30), c.red);
+        EXPECT_EQ(r.At(5, 30), c.blue);
     }
-    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
-    const Rendered r = Render(path.string(), 72);
-    ASSERT_EQ(r.width, 120);
-    const std::array<int, 3> half = r.At(30, 30), full = r.At(90, 30), beside = r.At(5, 30);
-    EXPECT_NEAR(half[0], 128, 2);
-    EXPECT_NEAR(half[2], 127, 2);
-    EXPECT_EQ(full, (std::array<int, 3>{255, 0, 0}));
-    EXPECT_EQ(beside, (std::array<int, 3>{0, 0, 255}));
 }
 
 TEST(PdfDocument, AFailedAcquirePutsThePageInError) {

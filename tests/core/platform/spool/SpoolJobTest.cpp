@@ -195,7 +195,7 @@ TEST_F(SpoolJobFileQueue, AnOutputFolderThatCannotBeMadeGives61702) {
 }
 
 TEST_F(SpoolJobFileQueue, ADeviceWithoutAPageGives61702) {
-    device.Reset(DeviceCaps{}, {});
+    device.Reset(DeviceCaps{}, {}, DeviceInk::Colour);
     auto job = Job();
     EXPECT_LT(job->StartDoc("Bogen"), 0);
     EXPECT_EQ(messages.Ids(), std::vector<int>{61702});
