@@ -541,7 +541,8 @@ TEST_F(CommandOutcomes, ThePictureAndTheStampShowColourAgainWhenTheInkTurnsBackT
     };
     const auto pictureStrip = [&] { return ScreenAt(pictureRect(), 0.5, 0.06); };
     const auto stampMiddle = [&] { return ScreenAt(pictureRect(), 0.5, 0.5); };
-    auto* form = static_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane());
+    // Asked anew each time: opening a layout makes the pane again.
+    const auto form = [] { return static_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane()); };
     constexpr int kGlossy = 1, kPlainPaper = 5;
 
     struct Road {
@@ -553,7 +554,7 @@ TEST_F(CommandOutcomes, ThePictureAndTheStampShowColourAgainWhenTheInkTurnsBackT
         {"Druckvoreinstellungen", "Black",
          [&] {
              const std::optional<int> ended = WithDialog(
-                 [&] { ClickOn(form->PaneControl(kPaneMorePrint)); },
+                 [&] { ClickOn(form()->PaneControl(kPaneMorePrint)); },
                  [](wxDialog& d) {
                      auto* presets = dynamic_cast<CPrintPresetDlg*>(&d);
                      ASSERT_NE(presets, nullptr);
@@ -566,7 +567,7 @@ TEST_F(CommandOutcomes, ThePictureAndTheStampShowColourAgainWhenTheInkTurnsBackT
          }},
         {"Normalpapier in the pane", "Greyvance",
          [&] {
-             auto* media = static_cast<wxChoice*>(form->PaneControl(kPaneMediaCombo));
+             auto* media = static_cast<wxChoice*>(form()->PaneControl(kPaneMediaCombo));
              const int plain = media->FindString("Normalpapier");
              ASSERT_GE(plain, 0);
              media->SetSelection(plain);
