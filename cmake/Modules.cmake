@@ -1,5 +1,6 @@
-# Each folder of src/core/ is its own static library, so that a subsystem builds and
-# tests without the others it does not depend on. Sources are globbed per folder.
+# Each folder of src/core/ is its own library (static; shared in the test runs' builds), so
+# that a subsystem builds and tests without the others it does not depend on. Sources are
+# globbed per folder.
 
 set(VX_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
 # Each core folder and the folders its library links, for the layering check.
@@ -13,7 +14,7 @@ function(vx_core_module name folder)
   if(NOT sources)
     return()  # a folder whose first code has not arrived yet
   endif()
-  add_library(vx_${name} STATIC ${sources})
+  add_library(vx_${name} ${VX_LIBRARY_KIND} ${sources})
   target_include_directories(vx_${name} PUBLIC ${VX_SRC_ROOT}/core ${PROJECT_SOURCE_DIR})
   target_link_libraries(vx_${name} PUBLIC ${ARG_DEPENDS})
   # The core is headless: a wxWidgets header anywhere below src/core fails the build, as
