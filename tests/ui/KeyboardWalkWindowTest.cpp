@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -253,10 +254,19 @@ Dialog* OpenDialog() {
 void ManageWithOpenbox(std::optional<vx::test::WindowManager>& manager) {
     manager.emplace("openbox");
     ASSERT_TRUE(manager->Running()) << "openbox does not run (scripts/setup installs it)";
-    // Managing the main window takes it a moment more: its frame is put around it.
-    Settle(50);
+    // Managing the main window takes it a moment more: its frame is put around it, and
+    // then it is in the manager's own list.
+    const unsigned long frame = vx::test::XWindowOf(Frame());
+    const auto managed = [frame] {
+        const std::vector<unsigned long> order = vx::test::ClientStacking();
+        return std::find(order.begin(), order.end(), frame) != order.end();
+    };
+    ASSERT_TRUE(vx::test::WaitUntil(managed)) << "openbox never managed the main window";
     Frame()->Raise();
-    Settle(50);
+    ASSERT_TRUE(vx::test::WaitUntil([frame] {
+        const std::vector<unsigned long> order = vx::test::ClientStacking();
+        return !order.empty() && order.back() == frame;
+    })) << "the main window did not come to the top";
 }
 
 class KeyboardWalkWindow : public vx::test::RunningProgramTest {

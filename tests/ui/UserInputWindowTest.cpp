@@ -229,7 +229,10 @@ TEST_F(UserInput, OrganizerRenamesWithF2AndASlowSecondClick) {
             const wxTreeItemId chosen = dialog.Tree()->GetSelection();
             if (!chosen.IsOk() || dialog.Tree()->GetItemText(chosen).utf8_string() != category) {
                 ClickTreeItem(dialog, category);
-                Settle(40);
+                ASSERT_TRUE(WaitFor([&] {
+                    const wxTreeItemId now = dialog.Tree()->GetSelection();
+                    return now.IsOk() && dialog.Tree()->GetItemText(now).utf8_string() == category;
+                })) << "the click chose the category";
             }
             ASSERT_TRUE(WaitFor([&] { return dialog.List()->GetItemCount() == 2; })) << "the category's templates";
             if (c.line < 0) {
@@ -611,9 +614,8 @@ TEST_F(UserInput, InformationWindowOfARestartStaysAboveTheMainWindow) {
     };
     ASSERT_TRUE(restart.Started()) << "a layout opened: " << Titles();
     ASSERT_TRUE(WaitFor([&] { return restart.Find("Bildinformation") != 0; })) << Titles();
-    Settle(40);
     const unsigned long frame = restart.Find("TEVRA Vellicor EX"), info = restart.Find("Bildinformation");
-    EXPECT_GT(place(info), place(frame)) << "after the start";
+    EXPECT_TRUE(WaitFor([&] { return place(info) > place(frame); })) << "after the start: " << Titles();
     const wxRect frameRect = WindowRect(frame);
     ClickAt(frameRect.GetBottomRight() - wxPoint(80, 80));
     Settle(40);

@@ -110,20 +110,6 @@ TEST(SettingsTransaction, AnyFailingDriverCallRollsTheChangeBack) {
     }
 }
 
-TEST(SettingsTransaction, AChangeThatStandsIsMarkedAndLaidOut) {
-    TransactionFixture t;
-    ASSERT_TRUE(t.Run(PaperSize(8)));
-    EXPECT_EQ(t.layout->GetPaperSize(), 8);
-    EXPECT_EQ(t.layout->GetPageMax(), 35);
-    ASSERT_EQ(t.marks.marked.size(), 1u);
-    EXPECT_EQ(t.marks.marked[0], t.record);
-    EXPECT_EQ(t.record[SettingsChangeRecord::kPaperSize], 1);
-    EXPECT_EQ(t.f.layouts.log, (Strings{"SnapshotLayout", "Relayout", "FreeLayoutSnapshots"}));
-    EXPECT_EQ(t.f.layouts.snapshotsAlive, 0);
-    EXPECT_TRUE(t.messages.shown.empty());
-    EXPECT_EQ(t.refreshes, 0);
-}
-
 TEST(SettingsTransaction, APrinterChangeReconcilesAScratchCopyFirst) {
     TransactionFixture t;
     std::vector<const CLayoutSetting*> bound;

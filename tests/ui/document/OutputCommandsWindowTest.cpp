@@ -17,6 +17,7 @@
 #include <wx/uiaction.h>
 
 #include "ui/support/FileChooserUser.h"
+#include "ui/support/RealInput.h"
 #include "ui/support/RunningProgramTest.h"
 #include "app/AppCore.h"
 #include "core/imaging/JpegFixtures.h"
@@ -51,6 +52,7 @@ namespace {
 using vx::test::MenuCommand;
 using vx::test::MenuItem;
 using vx::test::Settle;
+using vx::test::WaitUntil;
 
 CGPApp& App() { return wxGetApp(); }
 CMainFrame* Frame() { return CMainFrame::Get(); }
@@ -230,13 +232,17 @@ TEST_F(OutputCommandsWindow, CtrlTAndCtrlLInTheLayoutViewInsertAFreeTextAndAFree
     for (const Case& c : {Case{'T', "text", vx::kKindText}, Case{'L', "line", vx::kKindLine}}) {
         SCOPED_TRACE(c.dialog);
         opened.clear();
-        int before = 0;
-        for (vx::CLayoutObj* p = layout->GetFirstItem(); p; p = p->NextItem()) ++before;
+        const auto count = [&] {
+            int n = 0;
+            for (vx::CLayoutObj* p = layout->GetFirstItem(); p; p = p->NextItem()) ++n;
+            return n;
+        };
+        const int before = count();
         view->SetFocus();
         Settle();
         ASSERT_TRUE(view->HasFocus());
         wxUIActionSimulator().Char(c.key, wxMOD_CONTROL);
-        Settle(40);
+        ASSERT_TRUE(WaitUntil([&] { return count() > before; })) << "no item was inserted";
         EXPECT_EQ(opened, std::vector<std::string>{c.dialog});
         int after = 0;
         vx::CLayoutObj* last = nullptr;
@@ -333,10 +339,9 @@ TEST_F(OutputCommandsWindow, LoadImageOfNoPictureEndsWithTheUnsupportedFormatSta
         chooser.path = c.chosen;
         Frame()->SetStatusText("", 0);
         c.start();
-        Settle(100);
+        EXPECT_TRUE(WaitUntil([] { return StatusText() == "Bildformat nicht unterstützt."; })) << StatusText();
         EXPECT_EQ(chooser.shown, 1) << "Load image ran";
         EXPECT_EQ(chooser.others, 0) << "no message";
-        EXPECT_EQ(StatusText(), "Bildformat nicht unterstützt.");
         Shot("9-load-no-picture-" + std::to_string(++shot) + ".png");
     }
     int after = 0;

@@ -25,6 +25,7 @@
 #include <wx/uiaction.h>
 
 #include "ui/support/FileChooserUser.h"
+#include "ui/support/RealInput.h"
 #include "ui/support/RunningProgramTest.h"
 #include "app/AppCore.h"
 #include "core/imaging/JpegFixtures.h"
@@ -455,7 +456,12 @@ TEST_F(SavedDocumentWindow, RecentFilesShowTenEntriesByNameOnly) {
                 sim.Char(way.keys[k]);
                 Settle(2);
             }
-            Settle(40);
+            const auto isOpen = [&] {
+                GPDocument* doc = test::OpenDocument();
+                return doc && doc->Core().GetLayout() &&
+                       fs::path(doc->Core().GetLayout()->Texts().documentPath) == fs::canonical(files[way.opens]);
+            };
+            EXPECT_TRUE(test::WaitUntil(isOpen)) << "the chosen file did not open";
             // A key that chose nothing left the menus open; on the layout Escape does nothing.
             sim.Char(WXK_ESCAPE);
             sim.Char(WXK_ESCAPE);

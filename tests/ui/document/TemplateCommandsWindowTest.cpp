@@ -15,6 +15,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "ui/support/RealInput.h"
 #include "ui/support/RunningProgramTest.h"
 #include "app/AppCore.h"
 #include "host/HostService.h"
@@ -229,11 +230,14 @@ struct RecordingChooser : vx::SettingsDialogs {
     vx::WxSettingsDialogs real;
     std::vector<std::string>* events = nullptr;
     std::optional<fs::path> ok;
+    int ended = 0;  // choices over, whatever the user chose
     bool Has(Dialog dialog) override { return real.Has(dialog); }
     bool RunAutoRotate(vx::CLayoutSetting& layout) override { return real.RunAutoRotate(layout); }
     std::optional<fs::path> ChooseTemplate() override {
         events->push_back("Vorlage wählen");
-        return ok ? ok : real.ChooseTemplate();
+        std::optional<fs::path> chosen = ok ? ok : real.ChooseTemplate();
+        ++ended;
+        return chosen;
     }
 };
 
@@ -335,20 +339,20 @@ TEST_F(TemplateCommandsWindow, NewKeepsTheChangedLayoutUntilATemplateIsChosen) {
              sim.MouseMove(newButton);
              Settle();
              sim.MouseClick();
-             Settle(40);
          }},
         {"Ctrl+N", [&] {
              window->RightPane()->SetFocus();
              Settle();
              wxUIActionSimulator().Char('N', wxMOD_CONTROL);
-             Settle(40);
          }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         user.events.clear();
+        const int ended = chooser.ended;
         way.run();
-        Settle(20);
+        // The command has run to its end once the chooser is over: it runs inside it.
+        EXPECT_TRUE(vx::test::WaitUntil([&] { return chooser.ended > ended; })) << "the chooser never came";
         EXPECT_FALSE(user.escapeFailed) << "Escape did not end the chooser";
         // Shown, ended, nothing asked: the changed layout is open as it was.
         EXPECT_EQ(user.events, std::vector<std::string>{"Vorlage wählen"});
@@ -369,8 +373,9 @@ TEST_F(TemplateCommandsWindow, NewKeepsTheChangedLayoutUntilATemplateIsChosen) {
     chooser.ok = run->Root() / "Vorlage.kqt";
     window->RightPane()->SetFocus();
     Settle();
+    const int ended = chooser.ended;
     wxUIActionSimulator().Char('N', wxMOD_CONTROL);
-    Settle(40);
+    EXPECT_TRUE(vx::test::WaitUntil([&] { return chooser.ended > ended; })) << "the chooser never came";
     std::vector<std::string> questions;
     for (const std::string& e : user.events)
         if (e.rfind("Möchten Sie \"", 0) == 0 && e.find("\" vor dem Schließen speichern?") != std::string::npos)

@@ -144,6 +144,14 @@ pid_t LockOwner(const fs::path& lockFile) {
 
 bool Running(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
 
+/// Whether the process's main thread sleeps in a timed pause, as a start does between
+/// its tries to reach the running one.
+bool PausesBetweenTries(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/wchan");
+    std::string where;
+    return std::getline(in, where) && where.find("nanosleep") != std::string::npos;
+}
+
 /// The title of the top-level window larger than the splash that pid shows (its main
 /// window, shown once start-up reaches its last steps); nullopt while there is none.
 std::optional<std::string> MainWindowTitle(pid_t pid) {
@@ -509,15 +517,12 @@ TEST_F(SingleInstance, AStartDuringTheFirstsExitBecomesFirstOnceTheFirstIsGone) 
 
         const pid_t second = run.Start({}, run.base);
         ASSERT_GT(second, 0);
-        // While the first holds the lock, nothing in its folder changes; the second
-        // keeps trying for 5 s, so a hold of 1.5 s leaves it time to take over.
-        bool untouched = true;
-        PumpUntil(
-            [&] {
-                if (lockHeld && Listing(run.Temp()) != held) untouched = false;
-                return !untouched;
-            },
-            1.5);
+        // While the first holds the lock, nothing in its folder changes: the second,
+        // come meanwhile, found it held and waits for the first (it keeps trying for
+        // 5 s, which the hold ends well before).
+        EXPECT_TRUE(PumpUntil([&] { return !Running(second) || PausesBetweenTries(second); }))
+            << "the second never waited for the first";
+        const bool untouched = !lockHeld || Listing(run.Temp()) == held;
         EXPECT_TRUE(untouched) << "the folder of the first changed while it held the lock";
         if (lockHeld) {
             EXPECT_EQ(SocketInode(run.Socket()), 0u) << "the second served while the first held the lock";
