@@ -46,11 +46,9 @@ public:
     int Create();
     /// Enables the owner when Create disabled it, then destroys the window.
     void DestroyWindow();
-    bool IsCreated() const { return mCreated; }
 
     void SetStatusText(const std::string& text);
     void SetRange(int32_t lower, int32_t upper);
-    void SetStep(int32_t step) { mStep = step; }
     /// Moves the bar; returns the previous position.
     int32_t SetPos(int32_t position);
     /// One step, unless it would pass the upper bound; returns the position before.
@@ -62,12 +60,6 @@ public:
 
     /// Cancel, Escape or the close box: only the flag is set; the job closes the window.
     void OnCancel() { mCancelled = true; }
-
-    int32_t Lower() const { return mLower; }
-    int32_t Upper() const { return mUpper; }
-    int32_t Position() const { return mPosition; }
-    const std::string& PercentText() const { return mPercent; }
-    const std::string& StatusText() const { return mStatus; }
 
     /// The percent text of position within lower..upper: "%d%%", reduced modulo 100
     /// except at exactly 100; "0%" for equal bounds.

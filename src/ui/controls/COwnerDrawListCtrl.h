@@ -16,7 +16,6 @@ public:
     /// Whether a selected row stays highlighted while the list has no focus (off after
     /// construction).
     void SetShowsSelectionAlways(bool always);
-    bool ShowsSelectionAlways() const { return mShowsSelectionAlways; }
 
 private:
     void OnRowsChanged(wxListEvent& event);

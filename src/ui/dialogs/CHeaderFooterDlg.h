@@ -27,7 +27,6 @@ public:
 
     int SetSettings(const CLayoutSetting& layout) { return mController.SetSettings(layout); }
     int GetSettings(CLayoutSetting& layout) const { return mController.GetSettings(layout); }
-    dialogs::HeaderFooterController& Controller() { return mController; }
 
 private:
     using Area = dialogs::HeaderFooterController::Area;

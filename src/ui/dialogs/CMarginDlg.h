@@ -22,7 +22,6 @@ public:
     CMarginDlg(wxWindow* parent, UndoStore& undo);
 
     void SetLayout(CLayoutSetting* layout) { mController.SetLayout(layout); }
-    dialogs::MarginsController& Controller() { return mController; }
 
 private:
     using Side = dialogs::MarginsController::Side;

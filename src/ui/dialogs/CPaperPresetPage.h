@@ -38,8 +38,6 @@ public:
     wxStaticText* Length() const { return mLength; }
     wxBitmapToggleButton* Portrait() const { return mPortrait; }
     wxBitmapToggleButton* Landscape() const { return mLandscape; }
-    wxRadioButton* Standard() const { return mStandard; }
-    wxRadioButton* Maximum() const { return mMaximum; }
     wxCheckBox* Centred() const { return mCentred; }
 
 private:

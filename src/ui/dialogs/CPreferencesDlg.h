@@ -37,7 +37,6 @@ public:
     CPreferencesDlg(wxWindow* parent, AppPreferences& preferences, CLayoutSetting& layout, bool documentOpen,
                     std::vector<PrinterEntry> printers);
 
-    PreferencesController& Controller() { return mController; }
     wxNotebook* Tabs() const { return mTabs; }
     wxPanel* GeneralPage() const { return mGeneral; }
     wxPanel* PrinterPage() const { return mPrinter; }

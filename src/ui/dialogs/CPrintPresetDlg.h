@@ -43,8 +43,6 @@ public:
     CPrintPresetDlg(wxWindow* parent, CPrinterManager& manager, CLayoutSetting& layout, TemplateChangeMarks& marks);
     ~CPrintPresetDlg() override;
 
-    PrintPresetsController& Controller() { return *mController; }
-    CLayoutSetting& EditedLayout() { return mLayout; }
     wxChoice* PrinterCombo() const { return mPrinter; }
     wxNotebook* Tabs() const { return mTabs; }
     CPaperPresetPage* PaperPage() const { return mPaperPage; }

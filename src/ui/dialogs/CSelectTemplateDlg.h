@@ -38,15 +38,11 @@ public:
     const std::string& ChosenPath() const { return mModel.ChosenPath(); }
 
     wxChoice* PrinterCombo() const { return mPrinter; }
-    wxChoice* PaperSizeCombo() const { return mPaperSize; }
-    wxChoice* PaperSourceCombo() const { return mPaperSource; }
-    wxChoice* TreeModeCombo() const { return mTreeMode; }
     wxChoice* ViewCombo() const { return mView; }
     CTemplateTreeCtrl* Tree() const { return mTree; }
     CTemplateListCtrl* List() const { return mList; }
     wxNotebook* Tabs() const { return mTabs; }
     CTemplatePropertyPage* PropertyPage() const { return mPropertyPage; }
-    CTemplatePreviewPage* PreviewPage() const { return mPreviewPage; }
 
 private:
     void Build();

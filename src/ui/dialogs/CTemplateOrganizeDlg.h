@@ -41,7 +41,6 @@ public:
     CTemplateTreeCtrl* Tree() const { return mTree; }
     CTemplateListCtrl* List() const { return mList; }
     wxChoice* ViewCombo() const { return mView; }
-    wxNotebook* Tabs() const { return mTabs; }
     CIconButton* AddCategoryButton() const { return mAddCategory; }
     CIconButton* DeleteCategoryButton() const { return mDeleteCategory; }
     CIconButton* DeleteTemplateButton() const { return mDeleteTemplate; }

@@ -26,7 +26,6 @@ public:
     CTintDlg(wxWindow* parent, CLayoutSetting& layout);
     /// The refusals before the dialog shows; false after the message.
     bool Init();
-    TintController& Controller() { return mController; }
 
 private:
     void SyncControls();

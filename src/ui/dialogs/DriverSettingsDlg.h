@@ -22,7 +22,6 @@ public:
 
     wxChoice* MediaChoice() const { return mMedia; }
     wxRadioButton* Radio(OptionControl control) const;
-    wxCheckBox* HighSpeedBox() const { return mHighSpeed; }
 
     /// Shows what the driver holds now.
     void ShowDriverState();

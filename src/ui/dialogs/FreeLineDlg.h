@@ -20,7 +20,6 @@ public:
     /// Hand the line in before ShowModal and take it back after OK; both return 1.
     int SetLine(const CLineObj& line);
     int GetLine(CLineObj& line) const;
-    FreeLineController& Controller() { return mCtl; }
     /// What the sample shows now.
     FreeLineSampleStyle SampleStyle() const;
 

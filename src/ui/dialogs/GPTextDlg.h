@@ -20,7 +20,6 @@ public:
     /// Hand the item in before ShowModal and take it back after OK; both return 1.
     int SetTextSettings(const CTextObj& item);
     int GetTextSettings(CTextObj& item) const;
-    FreeTextController& Controller() { return mCtl; }
 
 protected:
     DialogCheck Commit() override;

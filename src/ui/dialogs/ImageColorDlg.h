@@ -11,7 +11,6 @@ namespace vx {
 class CImageColorDlg : public SettingsDialog {
 public:
     CImageColorDlg(wxWindow* parent, CLayoutSetting& layout);
-    ImageColourController& Controller() { return mCtl; }
     /// Enabling and pictures from the controller (after every change).
     void UpdateControlState();
 

@@ -17,7 +17,6 @@ namespace vx {
 class CImageStampDlg : public SettingsDialog {
 public:
     CImageStampDlg(wxWindow* parent, CLayoutSetting& layout);
-    ImageStampController& Controller() { return mCtl; }
     /// "Auswählen" with a file already chosen (the file dialog's part done).
     void ChooseFile(const std::filesystem::path& path);
 

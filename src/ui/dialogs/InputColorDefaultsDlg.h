@@ -11,7 +11,6 @@ namespace vx {
 class CInputColorDefaultsDlg : public SettingsDialog {
 public:
     CInputColorDefaultsDlg(wxWindow* parent, CLayoutSetting& layout);
-    InputColourDefaultsController& Controller() { return mCtl; }
 
 protected:
     DialogCheck Commit() override;

@@ -50,7 +50,6 @@ public:
 
     /// Whether items can be dragged (on after construction; the chooser turns it off).
     void SetDragEnabled(bool enabled) { mDragEnabled = enabled; }
-    bool DragEnabled() const { return mDragEnabled; }
     /// The organiser that refreshes after a rename, and its tree (set by the tree's
     /// RegisterDropTarget).
     void SetOrganizer(TemplateOrganizerOwner* owner, CTemplateTreeCtrl* tree);

@@ -17,7 +17,6 @@ public:
     explicit CTemplatePreviewPage(wxWindow* parent);
 
     void SetTemplateInfo(const TemplateInfo& info) { mInfo = info; }
-    const TemplateInfo& GetTemplateInfo() const { return mInfo; }
     /// Shows the stored record: name, comment and picture.
     void DrawPreview();
 
@@ -38,7 +37,6 @@ public:
 
     /// Keeps a copy, its absolute image size written in the current length unit.
     void SetTemplateInfo(const TemplateInfo& info);
-    const TemplateInfo& GetTemplateInfo() const { return mInfo; }
     void FillPropertyList();
     COwnerDrawListCtrl* List() const { return mList; }
 

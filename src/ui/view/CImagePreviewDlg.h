@@ -53,7 +53,6 @@ public:
     wxWindow* ZoomOutButton() const;
     wxCheckBox* ColourBox() const { return mColour; }
     /// The height of the control band above the pane.
-    int BandHeight() const { return mBand; }
 
 private:
     void CreatePane();

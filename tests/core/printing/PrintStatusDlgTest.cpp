@@ -74,24 +74,26 @@ TEST(PrintStatus, StepPastTheUpperBoundChangesNothing) {
     CPrintStatusDlg status(window);
     ASSERT_EQ(status.Create(), 1);
     status.SetRange(0, 3);
-    status.SetStep(2);
-    EXPECT_EQ(status.StepIt(), 0);
-    EXPECT_EQ(status.Position(), 2);
+    status.SetPos(1);
+    EXPECT_EQ(status.StepIt(), 1);
+    EXPECT_EQ(window.positions.back(), 2);
+    EXPECT_EQ(window.percents.back(), "66%");
+    EXPECT_EQ(status.StepIt(), 2);
     const size_t positions = window.positions.size();
     const size_t percents = window.percents.size();
-    EXPECT_EQ(status.StepIt(), 2);  // 4 would pass 3
-    EXPECT_EQ(status.Position(), 2);
+    EXPECT_EQ(status.StepIt(), 3);  // 4 would pass 3
+    EXPECT_EQ(status.StepIt(), 3);
     EXPECT_EQ(window.positions.size(), positions);
     EXPECT_EQ(window.percents.size(), percents);
-    EXPECT_EQ(status.PercentText(), "66%");
+    EXPECT_EQ(window.positions.back(), 3);
+    EXPECT_EQ(window.percents.back(), "100%");
 
     // A range of more than 65,535 bands steps to its end.
     status.SetRange(0, 70000);
-    status.SetStep(1);
     status.SetPos(69999);
     status.StepIt();
-    EXPECT_EQ(status.Position(), 70000);
-    EXPECT_EQ(status.PercentText(), "100%");
+    EXPECT_EQ(window.positions.back(), 70000);
+    EXPECT_EQ(status.SetPos(0), 70000);
     EXPECT_EQ(window.ranges.back(), (std::pair<int32_t, int32_t>{0, 70000}));
 }
 
