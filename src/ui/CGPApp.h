@@ -50,11 +50,9 @@ public:
 
     /// Sets tracker cursor index (0 to 8) on the layout view; false for another index.
     bool SetCursorByIndex(int index);
-    const wxCursor& TrackerCursor(int index) const { return mTrackerCursors.at(size_t(index)); }
 
     vx::AppCore* Core() const { return mCore.get(); }
     vx::GPDocManager* DocManager() const { return mManager; }
-    CMainFrame* MainFrame() const { return mFrame; }
     /// The lock and the queue of later starts' requests; null before OnInit.
     const vx::InstanceChannel* Instance() const { return mInstance.get(); }
     /// Whether start-up ran to its end.

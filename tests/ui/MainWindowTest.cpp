@@ -416,7 +416,7 @@ TEST_F(MainWindow, DropsAddImagesAndOpenLayouts) {
 
     // A layout file dropped on the main window opens in place of the open one.
     const fs::path saved = folder / "saved.kqf";
-    ASSERT_EQ(view->Document()->Core().SaveLayoutFile(saved), 1);
+    ASSERT_EQ(view->Document()->Core().SaveLayoutFile(view->Document()->Core().GetLayout(), saved), 1);
     vx::DropOnFrame({folder / "note.txt"});
     EXPECT_EQ(hook->shown.back(), "Datei nicht lesbar.");
     view->Document()->Core().OnFileClose();

@@ -45,7 +45,7 @@ public:
     bool PrepareNewLayout(CLayoutSetting& layout) override;
     int GetSystemLanguage() override { return mSystemLanguage; }
     /// True while the direct-print window prints.
-    bool ImportLocked() override { return mDirectPrintRunning || DirectPrintState::Running(); }
+    bool ImportLocked() override { return DirectPrintState::Running(); }
     UndoStore& GetUndoStore() override;
 
     /// At exit after a full start: saves the preferences file and the user categories
@@ -81,11 +81,9 @@ public:
 
     std::filesystem::path PreferencesPath() const;
     std::filesystem::path UserCategoryPath() const;
-    const std::filesystem::path& UserFolderPath() const { return mUserFolder; }
 
     /// The registry's stand-in.
     SettingsStore& Settings() { return mSettings; }
-    const SettingsStore& Settings() const { return mSettings; }
 
     /// Reads the recent files from the settings store (start-up).
     void LoadRecentFileList();
@@ -93,18 +91,10 @@ public:
     void AddRecentFile(const std::filesystem::path& path);
     void WriteRecentFileList();
     RecentFileList& RecentFiles() { return mRecentFiles; }
-    const RecentFileList& RecentFiles() const { return mRecentFiles; }
 
     /// `GetSystemMetrics(SM_CXSCREEN)` at start-up: the origins of the tool windows.
     void SetScreenWidth(int32_t width) { mScreenWidth = width; }
-    int32_t ScreenWidth() const { return mScreenWidth; }
     void SetSystemLanguage(int language) { mSystemLanguage = language; }
-    /// Set by the direct-print window around its print; ImportLocked answers it.
-    void SetDirectPrintRunning(bool running) { mDirectPrintRunning = running; }
-    /// The user folder cannot be written: neither the preferences nor the categories are
-    /// saved. Set after InitAppDefaults, which clears it with the rest of the record.
-    void SetRestrictedUser(bool restricted) { mPreferences.doNotSave = restricted ? 1 : 0; }
-    bool IsRestrictedUser() const { return mPreferences.doNotSave != 0; }
 
     /// What reading the preferences file asks of the printers; empty members take the
     /// printer manager's answers. The tool windows are always this object's.
@@ -123,7 +113,6 @@ private:
     std::unique_ptr<UndoStore> mUndo;
     int32_t mScreenWidth = 1024;
     int mSystemLanguage = 7;
-    bool mDirectPrintRunning = false;
     PreferencesHooks mPreferencesHooks;
     std::function<void(CLayoutSetting&)> mStampBuilder;
 };

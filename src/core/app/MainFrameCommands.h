@@ -54,11 +54,6 @@ public:
     /// On the active layout, or without one on the application's default layout, from
     /// which new layouts start.
     void AutoRotate();
-    void InsertFreeText() { InsertItem(kFrameCmdInsertFreeText); }
-    void InsertFreeLine() { InsertItem(kFrameCmdInsertFreeLine); }
-    /// Also the layout view's double click on a free text or line.
-    void EditFreeText() { EditItem(kFrameCmdEditFreeText); }
-    void EditFreeLine() { EditItem(kFrameCmdEditFreeLine); }
     void OrganizeTemplates();
 
 private:

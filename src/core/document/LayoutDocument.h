@@ -88,7 +88,6 @@ public:
     bool SaveModified();
     /// Writes layout to path; 1 when written, 0 (with 59431 shown) when not.
     int SaveLayoutFile(CLayoutSetting* layout, const std::filesystem::path& path);
-    int SaveLayoutFile(const std::filesystem::path& path) { return SaveLayoutFile(mLayout.get(), path); }
     /// Load image: the result (0 none, 1 stopped after a refused image, 2 size out of
     /// range, 3 something skipped, 4 memory or item limit).
     int OnLoadImage();

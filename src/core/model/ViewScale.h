@@ -20,7 +20,6 @@ struct ViewScale {
         if (int64_t product; !__builtin_mul_overflow(v, mul, &product)) return ClampToInt32(product / div);
         return ClampToInt32(int64_t(std::clamp<__int128>(__int128(v) * mul / div, INT64_MIN, INT64_MAX)));
     }
-    bool Valid() const { return num > 0 && den > 0 && ppi.x > 0 && ppi.y > 0; }
     int32_t ToUnitsX(int64_t pixels) const { return Scale(pixels, kUnitsPerInch * den, num * ppi.x); }
     int32_t ToUnitsY(int64_t pixels) const { return Scale(pixels, kUnitsPerInch * den, num * ppi.y); }
     int32_t ToPixelsX(int64_t units) const { return Scale(units, num * ppi.x, kUnitsPerInch * den); }

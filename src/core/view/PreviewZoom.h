@@ -54,8 +54,6 @@ public:
     int FirstAllowed() const { return mFirstAllowed; }
     bool IsStepEnabled(int step) const;
     int Selection() const { return mSelection; }
-    /// The step in use after UpdateScrollBars; -1 right after Prepare.
-    int Step() const { return mStep; }
     /// The ratio the pane draws at: the chosen step's, the fit for "Ganzes Bild".
     double Ratio() const;
 
@@ -102,7 +100,7 @@ private:
     int mFirstAllowed = kFitStep;
     std::array<bool, kStepCount> mEnabled{};
     int mSelection = kFitStep;
-    int mStep = -1;
+    int mStep = -1;  // the step in use after UpdateScrollBars; -1 right after Prepare
     bool mListEnabled = false;
     bool mZoomInEnabled = false;
     bool mZoomOutEnabled = false;

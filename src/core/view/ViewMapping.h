@@ -40,11 +40,8 @@ struct ViewMapping {
     gfx::geom::Point PageToClientD(double x, double yOnPage) const;
     /// Whether a client point lies on the shown page (true when its size is not known).
     bool OnPage(PixelPoint client) const;
-    /// Client pixels to logical pixels and back.
+    /// Client pixels to logical pixels.
     PixelPoint ClientToLogical(PixelPoint client) const { return {client.x + scroll.x, client.y + scroll.y}; }
-    PixelRect LogicalToClient(const PixelRect& r) const {
-        return {r.left - scroll.x, r.top - scroll.y, r.right - scroll.x, r.bottom - scroll.y};
-    }
 };
 
 /// The mapping the view's window shows now. Without a window the page lies at (0, 0)

@@ -68,7 +68,6 @@ public:
     /// The six controls are enabled while a layout is open.
     static bool ControlsEnabled();
 
-    int PageCount() const { return mPageCount; }
     int ZoomIndex() const { return mZoomIndex; }
     int PageIndex() const { return mPageIndex; }
     ZoomRatio Ratio() const { return mRatio; }

@@ -29,8 +29,6 @@ public:
     int SetFocusRectWhenFlat(bool on, bool repaint = true);
     /// A tooltip with text, at most 400 pixels wide; activate false keeps it quiet.
     void SetTipText(const wxString& text, bool activate = true);
-    /// Kept for callers: the toolkit's tooltips see the mouse themselves.
-    void RelayToTip() {}
     void SetCheckBoxMode(bool on) { mState.checkBoxMode = on; }
     void SetChecked(bool checked, bool repaint = true);
     bool IsChecked() const { return mState.checked; }

@@ -70,7 +70,6 @@ public:
     void FillPrinterProfileCombo();
     /// The output colour-management dialog; on OK the pane shows its result.
     void OnOutputColor();
-    const vx::ProfileListModel& ProfileList() const { return mProfiles; }
 
     vx::CLayoutSetting* Layout() const { return mLayout; }
     vx::TemplateChangeMarks& Marks() { return mMarks; }

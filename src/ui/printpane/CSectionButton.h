@@ -15,8 +15,6 @@ public:
     int GetState() const { return mState; }
     /// Takes effect with the next paint.
     void SetFillColor(const wxColour& colour) { mFill = colour; }
-    void SetDrawFocus(bool on) { mDrawFocus = on; }
-    bool IsPressed() const { return mPressed; }
 
 protected:
     void DoSetSize(int x, int y, int width, int height, int sizeFlags) override;

@@ -43,10 +43,7 @@ public:
     void SetZoom(int32_t numerator, int32_t denominator) { mLogic.SetZoom(numerator, denominator); }
     /// Shows the current page of the count.
     void SetPages(int currentIndex, int pageCount) { mLogic.SetPages(currentIndex, pageCount); }
-    /// Shows the recorded ratio as a percentage.
-    void ShowZoomPercent() { mLogic.ShowZoomPercent(); }
 
-    const ZoomPageBarLogic& Logic() const { return mLogic; }
     wxComboBox* ZoomList() const { return mZoom; }
     wxComboBox* PageList() const { return mPage; }
 

@@ -40,7 +40,6 @@ public:
     /// What the last whole paint drew.
     PaintResult LastPaint() const { return mLastPaint; }
     /// The screen resolution the view draws at (96 unless a test sets another).
-    void SetPixelsPerInch(PixelPoint ppi) { mPixelsPerInch = ppi; }
     /// The hit code whose cursor the view set last; -1 for the window's own arrow.
     int CursorIndex() const { return mCursorIndex; }
     /// The print-settings pane beside the view: focus moving between the two activates

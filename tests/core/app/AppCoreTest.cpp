@@ -8,6 +8,7 @@
 
 #include "../imaging/JpegFixtures.h"
 #include "app/AppCore.h"
+#include "app/DirectPrintState.h"
 #include "host/HostService.h"
 #include "host/ToolWindows.h"
 #include "model/CImageObj.h"
@@ -218,7 +219,7 @@ TEST_F(AppCoreTest, ARestrictedQuitLeavesBothFilesByteIdentical) {
     const std::string prefs = test::ReadFileBytes(core->PreferencesPath());
     const std::string categories = test::ReadFileBytes(core->UserCategoryPath());
     ASSERT_TRUE(core->InitAppDefaults());
-    core->SetRestrictedUser(true);
+    core->Preferences().doNotSave = 1;  // as start-up marks a user folder it cannot write
     core->LoadUserCategoryList();
     core->Preferences().ruler = 1;
     UserCategoryList().push_back("Neu");
@@ -304,8 +305,11 @@ TEST_F(AppCoreTest, StateThatTheRunKeeps) {
     auto core = MakeCore();
     EXPECT_THROW(core->DefaultLayoutSetting(), std::logic_error);
     EXPECT_FALSE(core->ImportLocked());
-    core->SetDirectPrintRunning(true);
-    EXPECT_TRUE(core->ImportLocked());
+    {
+        DirectPrintState::RunningScope printing;
+        EXPECT_TRUE(core->ImportLocked());
+    }
+    EXPECT_FALSE(core->ImportLocked());
     core->SetSystemLanguage(12);
     EXPECT_EQ(core->GetSystemLanguage(), 12);
     UndoStore& undo = core->GetUndoStore();

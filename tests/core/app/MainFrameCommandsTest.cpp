@@ -265,7 +265,7 @@ TEST(MainFrameCommands, ADoubleClickAmongSelectedLinesEditsTheFlaggedOne) {
     CLineObj* a = f.Line(true);
     CLineObj* b = f.Line(true);
     b->SetDblClickSelected(1);
-    f.commands.EditFreeLine();
+    f.commands.OnCommand(33006);
     EXPECT_EQ(f.frameDialogs.edited, std::vector<CLayoutObj*>{b});
     EXPECT_EQ(a->GetDblClickSelected() + b->GetDblClickSelected(), 0) << "flags cleared";
 
@@ -273,7 +273,7 @@ TEST(MainFrameCommands, ADoubleClickAmongSelectedLinesEditsTheFlaggedOne) {
     f.EarlierUndo();
     const Picture before = f.Take();
     f.frameDialogs.edited.clear();
-    f.commands.EditFreeLine();
+    f.commands.OnCommand(33006);
     EXPECT_TRUE(f.frameDialogs.edited.empty());
     EXPECT_TRUE(f.Take() == before);
 }

@@ -473,7 +473,7 @@ TEST_F(CommandOutcomes, APictureReplacedInABlackInkLayoutShowsGrey) {
 
     // Saved and opened again.
     const fs::path file = run->Root() / "Schwarz.kqf";
-    ASSERT_TRUE(doc->Core().SaveLayoutFile(file));
+    ASSERT_TRUE(doc->Core().SaveLayoutFile(doc->Core().GetLayout(), file));
     RunningApp().DocManager()->OpenLayoutFile(file);
     Settle(20);
     GPDocument* again = OpenDocument();
@@ -506,7 +506,7 @@ TEST_F(CommandOutcomes, ThePictureAndTheStampShowColourAgainWhenTheInkTurnsBackT
     layout->SetImageStampInUse(1);
     layout->Texts().imageStampPath = yellow.string();
     const fs::path saved = run->Root() / "Tinte.kqf";
-    ASSERT_TRUE(doc->Core().SaveLayoutFile(saved));
+    ASSERT_TRUE(doc->Core().SaveLayoutFile(doc->Core().GetLayout(), saved));
     const std::string text = ReadFileBytes(saved);
     ASSERT_NE(text.find("<Color>"), std::string::npos);
     ASSERT_NE(text.find("<MediaTypeID>"), std::string::npos);

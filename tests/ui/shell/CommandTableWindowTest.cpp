@@ -275,7 +275,7 @@ std::vector<Row> MakeRows() {
         {57603, "----", nullptr, kTableText, kAuto,
          [saved] {
              Layout()->Texts().documentPath = saved.string();
-             ASSERT_EQ(Doc()->Core().SaveLayoutFile(saved), 1);
+             ASSERT_EQ(Doc()->Core().SaveLayoutFile(Doc()->Core().GetLayout(), saved), 1);
              fs::remove(saved);
              Layout()->SetDirty(1);
          },
@@ -476,7 +476,7 @@ std::vector<Row> MakeRows() {
         {57616, "xxxx", nullptr, AllTexts("&1 Vorlage.kqt"), kAuto,
          [saved] {
              Layout()->Texts().documentPath = saved.string();
-             ASSERT_EQ(Doc()->Core().SaveLayoutFile(saved), 1);
+             ASSERT_EQ(Doc()->Core().SaveLayoutFile(Doc()->Core().GetLayout(), saved), 1);
              vx::test::RunningApp().Core()->AddRecentFile(saved);
              CloseLayout();
          },

@@ -215,7 +215,7 @@ protected:
             vx::test::WriteShippedFileQueue(root / "user", root / "Druckausgabe");
         });
         hook = &program->Hook();
-        started = program->Started() && App().MainFrame();
+        started = program->Started() && CMainFrame::Get();
         // The own command line runs after start-up: it opens the new layout.
         if (started) PumpUntil([] { return ActiveLayout() != nullptr; });
     }
@@ -307,7 +307,7 @@ TEST_F(SingleInstance, LaterStartsHandOverTheirImagesAndExit0) {
     EXPECT_TRUE(PumpUntil(HandedOverRequestsRan));
     ASSERT_GT(hook->shown.size(), asked);
     EXPECT_EQ(hook->shown.back().rfind("Vellicor EX wurde von einem anderen Programm aufgerufen.", 0), 0u);
-    Shot(App().MainFrame(), "instance/handed-over-images.png");
+    Shot(CMainFrame::Get(), "instance/handed-over-images.png");
 }
 
 TEST_F(SingleInstance, AListFileFromAnotherFolderIsImportedAndDeleted) {
@@ -353,7 +353,7 @@ TEST_F(SingleInstance, AnFMImportNamesTheFilesItDidNotTakeOnce) {
               "felder.bmp – Bildformat nicht unterstützt.\n"
               "lzw.tif – Bildformat nicht unterstützt.\n"
               "format7.eps – Bildformat nicht unterstützt.");
-    Shot(App().MainFrame(), "instance/refused-images-named.png");
+    Shot(CMainFrame::Get(), "instance/refused-images-named.png");
 }
 
 TEST_F(SingleInstance, AfterAKilledFirstTheNextStartIsFirst) {
@@ -453,7 +453,7 @@ TEST_F(SingleInstance, APrintRequestOpensTheLayoutAndPrintsItThroughTheFileQueue
     // Once the request ran and no print runs, no further print can come.
     EXPECT_TRUE(PumpUntil([] { return HandedOverRequestsRan() && !vx::PrintJob::AnyRunning(); }));
     EXPECT_EQ(PdfsIn(Output()).size(), 1u) << "one print, not one per request";
-    Shot(App().MainFrame(), "instance/printed-request.png");
+    Shot(CMainFrame::Get(), "instance/printed-request.png");
 }
 
 TEST_F(SingleInstance, AFirstStartWithAPrintRequestPrintsAfterItsStartUp) {
