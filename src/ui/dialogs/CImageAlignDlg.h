@@ -21,8 +21,6 @@ public:
     CImageAlignDlg(wxWindow* parent, UndoStore& undo);
 
     void SetLayout(CLayoutSetting* layout) { mController.SetLayout(layout); }
-    void SetInitialising(int value) { mController.SetInitialising(value); }
-    int GetInitialising() const { return mController.GetInitialising(); }
     dialogs::ImageAlignController& Controller() { return mController; }
 
 private:
