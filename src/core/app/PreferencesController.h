@@ -68,7 +68,6 @@ public:
 
     // Printer page.
     const std::vector<PrinterEntry>& Printers() const { return mPrinters; }
-    const std::array<std::string, kStoreSize>& Store() const { return mStore; }
     /// The store's non-empty slots in slot order.
     std::vector<std::string> StoreEntries() const;
     void ChoosePrinter(const std::string& name);
@@ -93,9 +92,6 @@ public:
     /// and lets the print-settings pane of an open document refill. The failing
     /// control's id, or 0 when written.
     int Apply();
-
-    int32_t GridValue() const { return Value(mGrid); }
-    int32_t ArrowStepValue() const { return Value(mArrowStep); }
 
 private:
     struct LengthField {

@@ -64,18 +64,9 @@ public:
 
     const PixelRect& Rect() const { return mRect; }
     void SetRect(const PixelRect& rect) { mRect = rect; }
-    const PixelRect& Bounds() const { return mBounds; }
-    bool Adjustable() const { return mAdjustable; }
-    bool AspectLocked() const { return mAspectLock; }
-    int32_t RatioX() const { return mRatioX; }
-    int32_t RatioY() const { return mRatioY; }
-    double ScaleX() const { return mScaleX; }
-    double ScaleY() const { return mScaleY; }
     /// Set just before the tracker writes an edit; the owner's change handler clears it.
     bool& WidthSetByProgram() { return mWidthSetByProgram; }
     bool& HeightSetByProgram() { return mHeightSetByProgram; }
-    int32_t WidthValue() const { return mWidthValue; }
-    int32_t HeightValue() const { return mHeightValue; }
 
 private:
     PixelRect AspectResize(PixelRect rect, int hit) const;

@@ -76,7 +76,6 @@ public:
     Cursor ButtonDown(PixelPoint point);
     Cursor MouseMove(PixelPoint point, bool buttonDown);
     void ButtonUp(PixelPoint point);
-    bool Dragging() const { return mDragging; }
     bool Tracking() const { return mTracker && mTracker->Tracking(); }
     /// Shift with an arrow: the frame one preview pixel along, inside the bounds.
     void MoveFrame(int32_t dx, int32_t dy);
@@ -86,16 +85,9 @@ public:
 
     // What the window and the tests read.
     const CCropTracker* Tracker() const { return mTracker.get(); }
-    PixelRect PreviewArea() const { return mPreviewArea; }
     PixelRect PreviewImageRect() const { return mPreviewImage; }
     int32_t ImageWidth() const { return mImageWidth; }
     int32_t ImageHeight() const { return mImageHeight; }
-    int32_t CropWidth() const { return mCropWidth; }
-    int32_t CropHeight() const { return mCropHeight; }
-    int32_t MinCropWidth() const { return mMinCropWidth; }
-    int32_t MinCropHeight() const { return mMinCropHeight; }
-    double ScaleX() const { return mScaleX; }
-    double ScaleY() const { return mScaleY; }
     const DibBuffer* PreviewBitmap() const { return mPreview.get(); }
 
     /// Writes a crop rectangle given in the turned image's pixels into item's `mCrop`

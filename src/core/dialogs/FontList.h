@@ -43,10 +43,6 @@ struct FontEntry {
 /// Entries of a combo, their selection and text, as the font combos keep them.
 class ComboEntries {
 public:
-    const std::vector<std::string>& Texts() const { return mTexts; }
-    long Selection() const { return mSelection; }
-    const std::string& WindowText() const { return mWindowText; }
-
     void Assign(std::vector<std::string> texts);
     /// The selected entry's text, or the window text when nothing is selected.
     std::string CurText() const;
@@ -76,7 +72,6 @@ public:
 
     const std::vector<FontEntry>& Entries() const { return mEntries; }
     ComboEntries& Combo() { return mCombo; }
-    const ComboEntries& Combo() const { return mCombo; }
 
 private:
     std::vector<FontEntry> mEntries;

@@ -37,15 +37,12 @@ public:
     virtual ~FrameTextController() = default;
 
     void SetPreset(bool preset) { mPreset = preset; }
-    bool IsPreset() const { return mPreset; }
     void SetLayout(CLayoutSetting* layout) { mLayout = layout; }
 
     /// Chooses the item and fills the view state; fontFaces are the font list's
     /// entries. A stored size of 0 or less becomes 1 in the item. False without an item.
     bool Init(const std::vector<std::string>& fontFaces);
 
-    CImageObj* Item() const { return mItem; }
-    int16_t EditMode() const { return mEditMode; }
     /// The window caption: the dialog's caption with "(Layout)" or "(Bild)".
     std::string Title(std::string_view caption) const { return TitleWithSuffix(caption, mPreset); }
 

@@ -37,11 +37,8 @@ public:
     bool GetLine(CLineObj& line) const;
 
     Values& GetValues() { return mValues; }
-    const Values& GetValues() const { return mValues; }
-    bool ArrowControlsEnabled() const { return mValues.arrowMark != 0; }
     /// The length field's range and decimals in the current unit.
     double LengthFieldMaximum() const { return mValues.unit == 1 ? 15000.0 : 590.55; }
-    int LengthFieldDecimals() const { return mValues.unit == 1 ? 1 : 2; }
 
     /// The unit list changed: the length text is read in the old unit and shown in the
     /// new one.
@@ -50,8 +47,6 @@ public:
     /// OK: thickness 1..1000 points, length 10 mm..15 m, angle -180..180 degrees, each
     /// refused with its message; else the values and end points go into the copy.
     DialogCheck Apply();
-
-    const CLineObj& Line() const { return mLine; }
 
 private:
     Values mValues;

@@ -44,22 +44,15 @@ public:
     bool GetTextSettings(CTextObj& item) const;
 
     Values& GetValues() { return mValues; }
-    const Values& GetValues() const { return mValues; }
-    const std::vector<std::string>& Faces() const { return mFaces; }
-    /// The line heights in percent, and their texts "150 %".
-    const std::vector<int>& LineHeights() const { return mLineHeights; }
+    /// The line heights' texts, "150 %".
     std::vector<std::string> LineHeightTexts() const;
 
-    bool UnderlineEnabled() const { return !mValues.vertical; }
-    bool BackgroundColourEnabled() const { return mValues.background; }
     bool OkEnabled() const { return !mValues.text.empty(); }
 
     /// OK: refuses more than 250 characters and sizes outside 4..4608 points with their
     /// messages, else writes every value into the copy, measures it and keeps it on its
     /// page.
     DialogCheck Apply();
-
-    const CTextObj& Item() const { return mItem; }
 
 private:
     int ListedFace(const std::string& face) const;

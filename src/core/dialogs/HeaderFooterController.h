@@ -49,7 +49,6 @@ public:
     int SetSettings(const CLayoutSetting& layout);
     /// Copies the dialog's settings into layout; 1.
     int GetSettings(CLayoutSetting& layout) const;
-    const CLayoutSetting& Settings() const { return *mSettings; }
 
     /// Fills the view state from the settings (fontFaces: the font list's entries).
     void Init(const std::vector<std::string>& fontFaces);

@@ -47,8 +47,6 @@ public:
     explicit ImageAlignController(UndoStore& undo) : mUndo(undo) {}
 
     void SetLayout(CLayoutSetting* layout) { mLayout = layout; }
-    void SetInitialising(int value) { mInitialising = value; }
-    int GetInitialising() const { return mInitialising; }
 
     /// Fills the view state from the layout, saves the values for Cancel and takes the
     /// dialog's one undo step (code 18).

@@ -44,7 +44,6 @@ ImageColourController::ImageColourController(CLayoutSetting& layout, const std::
     const LayoutTexts& t = layout.Texts();
     mMonitorText = t.monitorProfile;
     mPrinterText = mediaProfiles ? vx::PrinterProfileText(layout, *mediaProfiles) : vx::PrinterProfileText(layout);
-    mPrinterIcon = PrinterModelIcon(t.printerModel);
 
     // The current item may be a text or a line: then the first selected image speaks.
     mCurrent = SelectedImage(layout.GetCurrentItem());

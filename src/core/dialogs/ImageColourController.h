@@ -43,12 +43,8 @@ public:
     /// item when it is a selected image, else its first selected image.
     explicit ImageColourController(CLayoutSetting& layout, const std::vector<OptionEntry>* mediaProfiles = nullptr);
 
-    /// The image the values were loaded from; null without a selected image.
-    CImageObj* CurrentImage() const { return mCurrent; }
-
     const InputProfileLists& Lists() const { return mLists; }
     Values& GetValues() { return mValues; }
-    const Values& GetValues() const { return mValues; }
     /// The text beside "Eingebettetes Profil": " : " and the embedded profile's
     /// description while that source is chosen, else empty.
     const std::string& EmbeddedText() const { return mEmbeddedText; }
@@ -57,14 +53,12 @@ public:
     /// A source radio clicked: the intent shows "Von Profil unterstützt" for the three
     /// profile-less sources and "Wahrnehmend" for "RGB-Profil".
     void ChooseSource(Source source);
-    void ChooseSimulation(Simulation mode) { mValues.simulation.mode = mode; }
     /// "Seitenstandardeinstellungen": the layout's input colour defaults as they apply to
     /// the current image.
     void LoadLayoutDefaults();
 
     const std::string& MonitorProfileText() const { return mMonitorText; }
     const std::string& PrinterProfileText() const { return mPrinterText; }
-    int PrinterIcon() const { return mPrinterIcon; }
 
     /// OK: one undo step (29), then every selected image takes the values; each image
     /// with the embedded source takes its own profile's description. The layout is
@@ -84,7 +78,6 @@ private:
     std::string mEmbeddedText;
     std::string mMonitorText;
     std::string mPrinterText;
-    int mPrinterIcon = 346;
 };
 
 }  // namespace vx

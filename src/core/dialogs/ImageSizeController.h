@@ -186,7 +186,6 @@ public:
     SizePage& Size() { return mSize; }
     FramePage& Frame() { return mFrame; }
     const ImageSizeValues& Values() const { return mValues; }
-    const CImageObj* Item() const { return mItem; }
     /// "(Layout)" or "(Bild)", appended to the dialog's title.
     std::string TitleSuffix() const;
     /// Both pages as they are now.

@@ -44,7 +44,6 @@ public:
     };
 
     explicit ImageStampController(CLayoutSetting* layout = nullptr) : mLayout(layout) {}
-    void SetLayout(CLayoutSetting* layout) { mLayout = layout; }
 
     /// Takes the layout's stamp settings (OnInitDialog); shows 10525 when a custom stamp
     /// that is on has a zero side.
@@ -60,11 +59,8 @@ public:
     bool Custom() const { return mCustom; }
     bool Keep() const { return mKeep; }
     const std::string& Path() const { return mPath; }
-    int32_t X() const { return mX; }
-    int32_t Y() const { return mY; }
     int32_t Width() const { return mWidth; }
     int32_t Height() const { return mHeight; }
-    double Ratio() const { return mRatio; }
     int PositionUnit() const { return mPositionUnit; }
     int SizeUnit() const { return mSizeUnit; }
 

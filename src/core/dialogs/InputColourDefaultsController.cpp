@@ -20,7 +20,6 @@ InputColourDefaultsController::InputColourDefaultsController(CLayoutSetting& lay
         LoadSimulation(mLists, layout.GetColorProof(), t.simulationProfile, layout.GetColorIntentSimulation());
     mMonitorText = t.monitorProfile;
     mPrinterText = mediaProfiles ? vx::PrinterProfileText(layout, *mediaProfiles) : vx::PrinterProfileText(layout);
-    mPrinterIcon = PrinterModelIcon(t.printerModel);
 }
 
 void InputColourDefaultsController::Apply() {

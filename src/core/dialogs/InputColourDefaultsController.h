@@ -30,14 +30,9 @@ public:
 
     const InputProfileLists& Lists() const { return mLists; }
     Values& GetValues() { return mValues; }
-    const Values& GetValues() const { return mValues; }
-
-    bool RgbSimulationEnabled() const { return mValues.simulation.mode == Simulation::Rgb; }
-    bool CmykSimulationEnabled() const { return mValues.simulation.mode == Simulation::Cmyk; }
 
     const std::string& MonitorProfileText() const { return mMonitorText; }
     const std::string& PrinterProfileText() const { return mPrinterText; }
-    int PrinterIcon() const { return mPrinterIcon; }
 
     /// OK: writes the values into the layout and marks it modified.
     void Apply();
@@ -48,7 +43,6 @@ private:
     Values mValues;
     std::string mMonitorText;
     std::string mPrinterText;
-    int mPrinterIcon = 346;
 };
 
 }  // namespace vx

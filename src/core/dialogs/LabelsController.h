@@ -29,10 +29,8 @@ public:
     /// The mask of combination index (0 for an index not listed).
     static uint32_t MaskForCombination(int index);
 
-    uint32_t Mask() const { return mMask; }
     int Combination() const { return mCombination; }
     bool Ticked(int row) const { return row >= 0 && row < kRows && (mMask >> row) & 1u; }
-    bool Applying() const { return mApplying; }
 
     /// The user ticked or cleared row.
     void SetRowTicked(int row, bool ticked);

@@ -47,7 +47,6 @@ public:
 
     double Minimum() const { return mMinimum; }
     double Maximum() const { return mMaximum; }
-    bool WholeNumbersOnly() const { return mWholeNumbersOnly; }
     int16_t FormatCode() const { return mFormatCode; }
     int TextLimit() const { return mTextLimit; }
 

@@ -41,7 +41,6 @@ public:
     /// back and gives 19602. The controls are refreshed only on success.
     bool LoadDocumentSettings(CLayoutSetting& layout);
 
-    CLayoutSetting* Layout() const { return mLayout; }
     /// Binds without reconciling (the profile combo's refresh rebinds to the active layout).
     void Rebind(CLayoutSetting* layout) { mLayout = layout; }
 

@@ -56,7 +56,6 @@ public:
     /// The rubber band in client pixels while one is drawn.
     std::optional<PixelRect> Band() const;
     /// The hit code of the press being tracked (-1 for the band or none).
-    int Hit() const { return mHit; }
 
 private:
     enum class Mode { Idle, Band, Item };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "app/PreferencesController.h"
 #include "host/ApplicationState.h"
 #include "model/CLayoutSetting.h"
@@ -43,8 +47,9 @@ TEST_F(PreferencesControllerTest, StartsFromThePreferences) {
     EXPECT_FALSE(c.Confirmation());
     EXPECT_TRUE(c.Thumbnails());
     EXPECT_EQ(c.StoreEntries(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(c.Store()[0], "A");
-    EXPECT_EQ(c.Store()[1], "B");
+    // The store keeps them from its first slot on.
+    ASSERT_EQ(c.Apply(), 0);
+    EXPECT_EQ(preferences.directPrintPrinters, (std::array<std::string, 8>{"A", "B", "", "", "", "", "", ""}));
 }
 
 TEST_F(PreferencesControllerTest, UnitSwitchShowsInchesAndKeepsTheValues) {
@@ -80,7 +85,8 @@ TEST_F(PreferencesControllerTest, EditedTextIsReadInItsUnitBeforeASwitch) {
     c.EditGridText("10.0");  // 141.7 units
     c.SetGridUnit(2);
     EXPECT_EQ(c.GridText(), "0.39");
-    EXPECT_EQ(c.GridValue(), 142);
+    ASSERT_EQ(c.Apply(), 0);
+    EXPECT_EQ(preferences.gridX, 142);
     c.SetGridUnit(1);
     EXPECT_EQ(c.GridText(), "10.0");
 }
@@ -211,10 +217,12 @@ TEST_F(PreferencesControllerTest, DeletingMovesLaterEntriesUp) {
     EXPECT_TRUE(c.CanDelete(true));
     c.ChooseStoreEntry("3");
     ASSERT_TRUE(c.Delete());
-    EXPECT_EQ(c.Store(), (std::array<std::string, 8>{"1", "2", "4", "5", "6", "7", "8", ""}));
+    ASSERT_EQ(c.Apply(), 0);
+    EXPECT_EQ(preferences.directPrintPrinters, (std::array<std::string, 8>{"1", "2", "4", "5", "6", "7", "8", ""}));
     c.ChoosePrinter("TEVRA Proof 44 (Datei)");
     EXPECT_TRUE(c.Add());
-    EXPECT_EQ(c.Store()[7], "TEVRA Proof 44 (Datei)");
+    ASSERT_EQ(c.Apply(), 0);
+    EXPECT_EQ(preferences.directPrintPrinters[7], "TEVRA Proof 44 (Datei)");
     c.ChooseStoreEntry("nicht da");
     EXPECT_FALSE(c.Delete());
 }

@@ -157,11 +157,16 @@ TEST(CCropTracker, LockTakesTheFramesSizeWhenAnEditIsZeroAndRefusesAnEmptyFrame)
     edits.width = 0;
     edits.height = 300;
     ASSERT_TRUE(tracker.SetAspectLock(true));
-    EXPECT_EQ(tracker.RatioX(), 40);
-    EXPECT_EQ(tracker.RatioY(), 100);
+    // The frame's own 40:100 holds: the right handle 40 pixels out takes the height along.
+    tracker.BeginTrack(kHitRight, {39, 50});
+    tracker.TrackTo({79, 50});
+    tracker.EndTrack();
+    EXPECT_EQ(tracker.Rect(), (PixelRect{0, 0, 80, 200}));
     ASSERT_TRUE(tracker.SetAspectLock(false));
-    EXPECT_EQ(tracker.RatioX(), 0);
-    EXPECT_FALSE(tracker.AspectLocked());
+    tracker.BeginTrack(kHitRight, {79, 100});
+    tracker.TrackTo({119, 100});
+    tracker.EndTrack();
+    EXPECT_EQ(tracker.Rect(), (PixelRect{0, 0, 120, 200})) << "unlocked, the height stays";
 }
 
 TEST(CCropTracker, ReportsImagePixelsAndRaisesItsFlagsBeforeEachWrite) {
@@ -169,9 +174,11 @@ TEST(CCropTracker, ReportsImagePixelsAndRaisesItsFlagsBeforeEachWrite) {
     struct FlagEdits : CropEditPort {
         CCropTracker* t = nullptr;
         std::vector<bool> flags;
+        std::vector<int32_t> values;
         int32_t EditValue(Axis) const override { return 0; }
-        void WriteEdit(Axis axis, int32_t) override {
+        void WriteEdit(Axis axis, int32_t value) override {
             flags.push_back(axis == kWidth ? t->WidthSetByProgram() : t->HeightSetByProgram());
+            values.push_back(value);
         }
     } edits;
     edits.t = &tracker;
@@ -179,8 +186,7 @@ TEST(CCropTracker, ReportsImagePixelsAndRaisesItsFlagsBeforeEachWrite) {
     tracker.SetRect({0, 0, 100, 100});
     tracker.BeginTrack(kHitBottomRight, {99, 99});
     tracker.TrackTo({149, 79});
-    EXPECT_EQ(tracker.WidthValue(), 1500);
-    EXPECT_EQ(tracker.HeightValue(), 800);
+    EXPECT_EQ(edits.values, (std::vector<int32_t>{1500, 800}));  // width, then height
     EXPECT_EQ(edits.flags, (std::vector<bool>{true, true}));
     tracker.EndTrack();
     EXPECT_FALSE(tracker.Tracking());

@@ -91,16 +91,16 @@ protected:
 };
 
 TEST_F(ColourDialogsTest, InputDefaultsRoundTripEverySimulation) {
-    struct Case { int proof; const char* profile; int intent; };
-    for (const Case& c : {Case{0, "Drucker RGB", 2}, Case{1, "Offset CMYK", 4}, Case{2, "Drucker RGB", 3}}) {
+    struct Case { int proof; const char* profile; int intent; Simulation mode; };
+    for (const Case& c : {Case{0, "Drucker RGB", 2, Simulation::Off}, Case{1, "Offset CMYK", 4, Simulation::Cmyk},
+                          Case{2, "Drucker RGB", 3, Simulation::Rgb}}) {
         SCOPED_TRACE(c.proof);
         layout.SetColorProof(int16_t(c.proof));
         layout.Texts().simulationProfile = c.profile;
         layout.SetColorIntentSimulation(int16_t(c.intent));
         layout.SetZel(1);
         InputColourDefaultsController dialog(layout, &media);
-        EXPECT_EQ(dialog.RgbSimulationEnabled(), c.proof == 2);
-        EXPECT_EQ(dialog.CmykSimulationEnabled(), c.proof == 1);
+        EXPECT_EQ(dialog.GetValues().simulation.mode, c.mode);
         EXPECT_EQ(dialog.GetValues().sourceProfile, 2);
         layout.SetDirty(0);
         dialog.Apply();
@@ -195,8 +195,9 @@ TEST_F(ColourDialogsTest, ImageColourZelWritesEachImagesOwnLevel) {
     AppendObject(layout.ItemListHead(), owned);
     layout.SetCurrentItem(text);  // the current item is no image
     four.SetProfileIntent(2);
+    six.SetColorProof(1);  // tells which image the values came from
     ImageColourController dialog(layout, &media);
-    ASSERT_EQ(dialog.CurrentImage(), &six);
+    ASSERT_EQ(dialog.GetValues().simulation.mode, Simulation::Cmyk);
     dialog.ChooseSource(ImageColourController::Source::Zel);
     ASSERT_TRUE(dialog.Apply());
     EXPECT_EQ(six.GetUseZelFile(), 6);
@@ -217,7 +218,7 @@ TEST_F(ColourDialogsTest, ImageColourRgbProfileAndSimulationReachTheChains) {
     dialog.ChooseSource(ImageColourController::Source::Rgb);
     dialog.GetValues().sourceProfile = 1;  // "Drucker RGB"
     dialog.GetValues().sourceIntent = 2;
-    dialog.ChooseSimulation(Simulation::Cmyk);
+    dialog.GetValues().simulation.mode = Simulation::Cmyk;
     dialog.GetValues().simulation.cmykProfile = 1;
     ASSERT_TRUE(dialog.Apply());
     for (CImageObj* image : {&a, &b}) {

@@ -116,26 +116,26 @@ TEST(CropController, SetsUpThePreviewAndFrameInPreviewPixels) {
     ASSERT_TRUE(crop.Init(CropFixture::kArea));
     EXPECT_EQ(crop.PreviewImageRect(), (PixelRect{0, 0, 300, 200}));
     EXPECT_EQ(crop.Tracker()->Rect(), (PixelRect{30, 20, 240, 160}));
-    EXPECT_EQ(crop.MinCropWidth(), 10);
-    EXPECT_DOUBLE_EQ(crop.ScaleX(), 10.0);
     EXPECT_TRUE(crop.KeepProportions());
-    EXPECT_TRUE(crop.Tracker()->AspectLocked());
     EXPECT_EQ(crop.Mode(), 2);
     EXPECT_TRUE(crop.ColourEnabled());
     EXPECT_EQ(crop.Colour(), 0x0000FFu);
     ASSERT_NE(crop.PreviewBitmap(), nullptr);
     EXPECT_EQ(DibBuffer::GetRect(crop.PreviewBitmap()).Width(), 300);
+    // The frame keeps the stored 2100:1400: a width typed takes the height along.
+    crop.EditChanged(CropController::kWidth, "1050");
+    EXPECT_EQ(crop.EditText(CropController::kHeight), "700");
+    EXPECT_EQ(crop.Tracker()->Rect(), (PixelRect{30, 20, 135, 90}));
     EXPECT_FALSE(f.undo.CanUndo()) << "nothing written before OK";
 }
 
 TEST(CropController, EditsDriveTheFrameAndTheFrameTheEdits) {
     CropFixture f;
-    f.Add("a.jpg");
+    CImageObj* image = f.Add("a.jpg");
     CropController crop(f.layout, true);
     ASSERT_TRUE(crop.Init(CropFixture::kArea));
     crop.EditChanged(CropController::kWidth, "1000");
     EXPECT_EQ(crop.Tracker()->Rect(), (PixelRect{0, 0, 100, 200}));
-    EXPECT_EQ(crop.CropWidth(), 1000);
 
     // A drag of the right handle writes both edits without feeding back.
     EXPECT_EQ(crop.ButtonDown({99, 100}), CropController::Cursor::SizeWE);
@@ -143,7 +143,6 @@ TEST(CropController, EditsDriveTheFrameAndTheFrameTheEdits) {
     crop.ButtonUp({149, 100});
     EXPECT_EQ(crop.EditText(CropController::kWidth), "1500");
     EXPECT_EQ(crop.EditText(CropController::kHeight), "2000");
-    EXPECT_EQ(crop.CropWidth(), 1500);
     EXPECT_EQ(crop.Tracker()->Rect(), (PixelRect{0, 0, 150, 200}));
 
     // Keep proportions: the width typed drives the height; past the picture both fit it.
@@ -160,7 +159,13 @@ TEST(CropController, EditsDriveTheFrameAndTheFrameTheEdits) {
     EXPECT_EQ(crop.ButtonDown({40, 100}), CropController::Cursor::Dragging);
     crop.ButtonUp({400, 100});
     EXPECT_EQ(crop.Tracker()->Rect(), (PixelRect{150, 0, 300, 200}));
-    EXPECT_FALSE(crop.Dragging());
+    EXPECT_EQ(crop.MouseMove({200, 100}, false), CropController::Cursor::OverFrame);  // the drag is over
+
+    // OK writes the right half at the edits' size.
+    CropController::Focus focus;
+    ASSERT_TRUE(crop.Ok(&focus));
+    EXPECT_EQ(image->GetCrop(), (LayoutRect{1500, 0, 0, 0}));
+    EXPECT_EQ(image->GetCropRatio(), (LayoutPoint{1500, 2000}));
 }
 
 TEST(CropController, ShiftRightStopsAtThePicturesRightEdge) {
@@ -287,8 +292,12 @@ TEST(CropController, AnExtremePictureGetsAPreviewSideOfAtLeastOnePixel) {
         const PixelRect preview = crop.PreviewImageRect();
         EXPECT_EQ(preview.right - preview.left, turned ? 1 : 40);
         EXPECT_EQ(preview.bottom - preview.top, turned ? 40 : 1);
-        EXPECT_GT(crop.MinCropWidth(), 0);
-        EXPECT_GT(crop.MinCropHeight(), 0);
+        // Each side has a minimum above zero: committing 0 raises it.
+        for (CropController::Axis axis : {CropController::kWidth, CropController::kHeight}) {
+            crop.EditChanged(axis, "0");
+            crop.EditCommitted(axis);
+            EXPECT_NE(crop.EditText(axis), "0") << axis;
+        }
     }
 }
 

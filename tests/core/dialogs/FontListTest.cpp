@@ -16,20 +16,20 @@ TEST(FontList, ListsOutlineFamiliesOnly) {
     ASSERT_EQ(list.Entries().size(), 1u);
     EXPECT_EQ(list.Entries()[0].faceName, "DejaVu Sans");
     EXPECT_EQ(list.Entries()[0].kind, kFontKindOutline);
-    EXPECT_EQ(list.Combo().Selection(), 0);  // the first entry when nothing was chosen
+    EXPECT_EQ(list.Combo().CurText(), "DejaVu Sans");  // the first entry when nothing was chosen
 }
 
 TEST(FontList, RefillKeepsAListedChoiceAndTheTextOfAnUnlistedOne) {
     FontList list;
     list.Fill({{"Liberation Serif", true}, {"DejaVu Sans", true}});
-    EXPECT_EQ(list.Combo().Texts().front(), "DejaVu Sans");  // sorted
+    EXPECT_EQ(list.Combo().Find("DejaVu Sans", true), 0);  // sorted
+    EXPECT_EQ(list.Combo().Find("Liberation Serif", true), 1);
     list.Combo().SelectByText("Liberation Serif", true);
     list.Fill(kFamilies);
-    EXPECT_EQ(list.Combo().Selection(), -1);
-    EXPECT_EQ(list.Combo().CurText(), "Liberation Serif");
+    EXPECT_EQ(list.Combo().Find("Liberation Serif", true), -1);
+    EXPECT_EQ(list.Combo().CurText(), "Liberation Serif");  // kept as the window text
     list.Fill({{"Liberation Serif", true}, {"DejaVu Sans", true}});
     EXPECT_EQ(list.Combo().CurText(), "Liberation Serif");
-    EXPECT_EQ(list.Combo().Selection(), 1);
 }
 
 TEST(ComboEntries, SelectsByTextExactOrPrefixIgnoringCase) {
@@ -38,8 +38,7 @@ TEST(ComboEntries, SelectsByTextExactOrPrefixIgnoringCase) {
     EXPECT_EQ(c.SelectByText("dejavu s", false), 0);
     EXPECT_EQ(c.SelectByText("dejavu sans mono", true), 1);
     EXPECT_EQ(c.SelectByText("dejavu s", true), -1);
-    EXPECT_EQ(c.Selection(), -1);
-    EXPECT_EQ(c.CurText(), "dejavu s");
+    EXPECT_EQ(c.CurText(), "dejavu s");  // no entry chosen: the text typed
 }
 
 TEST(FontList, EntryHeightIsAtLeastFifteen) {

@@ -149,14 +149,14 @@ TEST(CaptionController, ShowsTheCurrentItemAndTheTitleOfItsMode) {
         e.images[1]->SetCaptionFontName("DejaVu Serif");
         e.images[1]->SetCaptionFontSize(0);
         e.images[1]->SetCaptionAlign(2);
+        e.layout.GetBaseImage()->SetCaptionText("Vorlage");
         CaptionController dialog(e.undo);
         dialog.SetPreset(preset);
         dialog.SetLayout(&e.layout);
         ASSERT_TRUE(dialog.Init(kFaces));
-        EXPECT_EQ(dialog.Item(), preset ? e.layout.GetBaseImage() : e.images[1]);
+        EXPECT_EQ(dialog.Text(), preset ? "Vorlage" : "Hallo");  // the item it edits
         EXPECT_EQ(dialog.Title("Bildunter-/überschrift"), preset ? "Bildunter-/überschrift(Layout)" : "Bildunter-/überschrift(Bild)");
         if (!preset) {
-            EXPECT_EQ(dialog.Text(), "Hallo");
             EXPECT_EQ(dialog.FontIndex(), 2);
             EXPECT_EQ(e.images[1]->GetCaptionFontSize(), 1);  // corrected when it opens
             EXPECT_EQ(dialog.Align(), 2);
@@ -214,7 +214,6 @@ TEST(CaptionController, SeveralSelectedChangeOnlyTheirImages) {
     CaptionController dialog(e.undo);
     dialog.SetLayout(&e.layout);
     ASSERT_TRUE(dialog.Init(kFaces));
-    EXPECT_EQ(dialog.EditMode(), 3);
     dialog.SetText("Neu");
     dialog.SelectSize(4);  // 7 points
     dialog.OnOK();
@@ -264,10 +263,15 @@ TEST(LabelsController, TicksAndCombinationsFollowEachOther) {
     for (int row = 0; row < 25; ++row) EXPECT_TRUE(dialog.Ticked(row)) << row;
     dialog.ChooseCombination(LabelsController::kCustom);
     EXPECT_EQ(dialog.Combination(), 12);
+    const auto ticks = [&] {
+        std::string rows;
+        for (int row = 0; row < 25; ++row) rows += dialog.Ticked(row) ? '1' : '0';
+        return rows;
+    };
     dialog.ToggleRow(24);
-    EXPECT_EQ(dialog.Mask(), 0xFFFFFFu);
+    EXPECT_EQ(ticks(), std::string(24, '1') + "0");
     dialog.ToggleRow(-1);
-    EXPECT_EQ(dialog.Mask(), 0xFFFFFFu);
+    EXPECT_EQ(ticks(), std::string(24, '1') + "0");
 
     for (int i = 0; i < 13; ++i) EXPECT_EQ(LabelsController::CombinationForMask(LabelsController::MaskForCombination(i)), i);
 }

@@ -56,7 +56,9 @@ TEST_F(FreeTextDialogTest, SizeMustLieWithinFourAndFourThousandSixHundredEightPo
         const DialogCheck check = dialog.Apply();
         EXPECT_EQ(bool(check), c.ok);
         if (c.ok) {
-            EXPECT_EQ(dialog.Item().GetFont().size, c.stored);
+            CTextObj out(true);
+            dialog.GetTextSettings(out);
+            EXPECT_EQ(out.GetFont().size, c.stored);
         } else {
             EXPECT_EQ(check.controlId, FreeTextController::kIdSize);
             ASSERT_EQ(messages.shown.size(), 1u);
@@ -69,10 +71,11 @@ TEST_F(FreeTextDialogTest, SizeMustLieWithinFourAndFourThousandSixHundredEightPo
 TEST_F(FreeTextDialogTest, VerticalTextDropsUnderlineAndEmptyTextDisablesOk) {
     dialog.SetTextSettings(item);
     dialog.GetValues().vertical = true;
-    EXPECT_FALSE(dialog.UnderlineEnabled());
     ASSERT_TRUE(dialog.Apply());
-    EXPECT_EQ(dialog.Item().GetFont().style & 0x400, 0);
-    EXPECT_EQ(dialog.Item().GetColumnarWriting(), 1);
+    CTextObj out(true);
+    dialog.GetTextSettings(out);
+    EXPECT_EQ(out.GetFont().style & 0x400, 0);
+    EXPECT_EQ(out.GetColumnarWriting(), 1);
     dialog.GetValues().text.clear();
     EXPECT_FALSE(dialog.OkEnabled());
 }
@@ -165,12 +168,12 @@ TEST_F(FreeLineDialogTest, EndPointsOfNewAndPlacedLines) {
     const auto onPage = [](const CLineObj& l, LayoutPoint p) {
         return LayoutPoint{l.GetPosition().x + p.x, l.GetPosition().y + p.y};
     };
-    EXPECT_EQ(onPage(dialog.Line(), dialog.Line().GetOffsetStart()), (LayoutPoint{0, 0}));
-    EXPECT_EQ(onPage(dialog.Line(), dialog.Line().GetOffsetEnd()), (LayoutPoint{1416, 0}));
-    EXPECT_EQ(dialog.Line().GetThickness(), 100);
-
     CLineObj placed(true);
     dialog.GetLine(placed);
+    EXPECT_EQ(onPage(placed, placed.GetOffsetStart()), (LayoutPoint{0, 0}));
+    EXPECT_EQ(onPage(placed, placed.GetOffsetEnd()), (LayoutPoint{1416, 0}));
+    EXPECT_EQ(placed.GetThickness(), 100);
+
     placed.SetOwner(&layout);
     placed.SetPosition(0, 0);
     placed.SetSize(10, 10);
@@ -182,19 +185,22 @@ TEST_F(FreeLineDialogTest, EndPointsOfNewAndPlacedLines) {
     edit.GetValues().angleText = "90";
     edit.GetValues().lengthText = "200";
     ASSERT_TRUE(edit.Apply());
-    EXPECT_EQ(onPage(edit.Line(), edit.Line().GetOffsetStart()), oldStart);
-    EXPECT_EQ(edit.Line().GetLength(), 2835);
+    edit.GetLine(placed);
+    EXPECT_EQ(onPage(placed, placed.GetOffsetStart()), oldStart);
+    EXPECT_EQ(placed.GetLength(), 2835);
 }
 
 TEST_F(FreeLineDialogTest, ArrowChoicesStayWhileTheyAreOff) {
     dialog.SetLine(line);
-    EXPECT_FALSE(dialog.ArrowControlsEnabled());
+    EXPECT_EQ(dialog.GetValues().arrowMark, 0);
     EXPECT_EQ(dialog.GetValues().arrowType, FreeLineController::ArrowType::WideOpen);
     ASSERT_TRUE(dialog.Apply());
-    EXPECT_EQ(dialog.Line().GetArrowMark(), 0);
-    EXPECT_EQ(dialog.Line().GetArrowAngle(), 90);
-    EXPECT_EQ(dialog.Line().GetArrowFill(), 0);
-    EXPECT_EQ(dialog.Line().GetArrowSize(), 2);
+    CLineObj out(true);
+    dialog.GetLine(out);
+    EXPECT_EQ(out.GetArrowMark(), 0);
+    EXPECT_EQ(out.GetArrowAngle(), 90);
+    EXPECT_EQ(out.GetArrowFill(), 0);
+    EXPECT_EQ(out.GetArrowSize(), 2);
 }
 
 TEST(FreeLineSample, OneEndDrawsAHeadAtTheLeftEndOnly) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/model/LayoutFixture.h"
 #include "model/LengthUnits.h"
 #include "platform/system/LocalDates.h"
@@ -15,6 +19,13 @@ using Area = HeaderFooterController::Area;
 using Focus = HeaderFooterController::Focus;
 
 const std::vector<std::string> kFaces = {"DejaVu Sans", "DejaVu Serif"};
+
+/// The dialog's settings as OK copies them into a layout.
+std::unique_ptr<CLayoutSetting> Stored(const HeaderFooterController& dialog) {
+    auto layout = std::make_unique<CLayoutSetting>(true);
+    dialog.GetSettings(*layout);
+    return layout;
+}
 
 // An A4 layout with a header and footer of 100 units, text printed in both.
 struct HeaderExample {
@@ -45,7 +56,7 @@ TEST(HeaderFooterController, LoadsTheCopyIntoTheControls) {
     EXPECT_EQ(e.dialog.FontIndex(), 1);
     EXPECT_EQ(FontSizeEntries()[size_t(e.dialog.SizeIndex())], "10");
     EXPECT_EQ(HeaderFooterController::LineHeightPercents()[size_t(e.dialog.LineHeightIndex())], 150);
-    EXPECT_EQ(e.dialog.Settings().GetHeaderFooterLineHeightPercent(), 150);
+    EXPECT_EQ(Stored(e.dialog)->GetHeaderFooterLineHeightPercent(), 150);
     EXPECT_EQ(e.dialog.Style(), 0x200);
     EXPECT_EQ(e.dialog.Justify(), 0);
     EXPECT_FALSE(e.dialog.FixedDateEnabled(Area::Header));
@@ -72,8 +83,8 @@ TEST(HeaderFooterController, HeightsOutsideTheRangeAreRefused) {
             ASSERT_EQ(e.messages.Ids(), std::vector<int>{10410});
             EXPECT_NE(e.messages.shown[0].text.find(c.text), std::string::npos) << e.messages.shown[0].text;
         } else {
-            EXPECT_EQ(e.dialog.Settings().GetHeaderOffset(), 20);
-            EXPECT_EQ(e.dialog.Settings().GetFooterOffset(), 992);
+            EXPECT_EQ(Stored(e.dialog)->GetHeaderOffset(), 20);
+            EXPECT_EQ(Stored(e.dialog)->GetFooterOffset(), 992);
         }
     }
 }
@@ -96,8 +107,8 @@ TEST(HeaderFooterController, LongTextsAreRefusedOnlyWhilePrinted) {
             ASSERT_EQ(e.messages.shown.size(), 1u);
             EXPECT_NE(e.messages.shown[0].text.find("250"), std::string::npos);
         } else {
-            EXPECT_EQ(e.dialog.Settings().GetFooterShow(), c.printed ? 1 : 0);
-            EXPECT_EQ(e.dialog.Settings().Texts().footerText.substr(0, 4), "ä\r\n");
+            EXPECT_EQ(Stored(e.dialog)->GetFooterShow(), c.printed ? 1 : 0);
+            EXPECT_EQ(Stored(e.dialog)->Texts().footerText.substr(0, 4), "ä\r\n");
         }
     }
 }
@@ -112,16 +123,16 @@ TEST(HeaderFooterController, UnitAndLineHeightRewriteTheirValues) {
     EXPECT_EQ(e.dialog.Unit(Area::Footer), 1);
 
     e.dialog.SelectLineHeight(0);
-    EXPECT_EQ(e.dialog.Settings().GetHeaderFooterLineHeight(), 55);  // 110 % of 50
+    EXPECT_EQ(Stored(e.dialog)->GetHeaderFooterLineHeight(), 55);  // 110 % of 50
     e.dialog.SelectLineHeight(2);
-    EXPECT_EQ(e.dialog.Settings().GetHeaderFooterLineHeight(), 75);
-    EXPECT_EQ(e.dialog.Settings().GetHeaderFooterLineHeightPercent(), 150);
+    EXPECT_EQ(Stored(e.dialog)->GetHeaderFooterLineHeight(), 75);
+    EXPECT_EQ(Stored(e.dialog)->GetHeaderFooterLineHeightPercent(), 150);
     e.dialog.SelectSize(12);  // 20 points
-    EXPECT_EQ(e.dialog.Settings().HeaderFooterFont().size, 100);
-    EXPECT_EQ(e.dialog.Settings().GetHeaderFooterLineHeight(), 150);
+    EXPECT_EQ(Stored(e.dialog)->HeaderFooterFont().size, 100);
+    EXPECT_EQ(Stored(e.dialog)->GetHeaderFooterLineHeight(), 150);
     e.dialog.SelectSize(0);
-    EXPECT_EQ(e.dialog.Settings().GetHeaderFooterFontSizeAuto(), 1);
-    EXPECT_EQ(e.dialog.Settings().HeaderFooterFont().size, 100);
+    EXPECT_EQ(Stored(e.dialog)->GetHeaderFooterFontSizeAuto(), 1);
+    EXPECT_EQ(Stored(e.dialog)->HeaderFooterFont().size, 100);
 }
 
 TEST(HeaderFooterController, ASizeOfZeroBecomesOneBeforeTheLineHeightDivides) {
@@ -132,9 +143,9 @@ TEST(HeaderFooterController, ASizeOfZeroBecomesOneBeforeTheLineHeightDivides) {
     HeaderFooterController dialog;
     dialog.SetSettings(layout);
     dialog.Init(kFaces);
-    EXPECT_EQ(dialog.Settings().HeaderFooterFont().size, 1);
-    EXPECT_EQ(dialog.Settings().GetHeaderFooterLineHeightPercent(), 200);  // (2 * 100 + 0) / 1
-    EXPECT_EQ(dialog.Settings().HeaderFooterFont().face, "DejaVu Sans");  // empty face: the stand-in
+    EXPECT_EQ(Stored(dialog)->HeaderFooterFont().size, 1);
+    EXPECT_EQ(Stored(dialog)->GetHeaderFooterLineHeightPercent(), 200);  // (2 * 100 + 0) / 1
+    EXPECT_EQ(Stored(dialog)->HeaderFooterFont().face, "DejaVu Sans");  // empty face: the stand-in
 }
 
 TEST(HeaderFooterController, FixedDateIsTodaysLocalDate) {
@@ -143,12 +154,12 @@ TEST(HeaderFooterController, FixedDateIsTodaysLocalDate) {
     EXPECT_TRUE(e.dialog.FixedDateEnabled(Area::Header));
     e.dialog.TickFixedDate(Area::Header, true);
     EXPECT_EQ(e.dialog.FixedDateLabel(Area::Header), ": 31.12.2026");
-    EXPECT_EQ(e.dialog.Settings().GetHeaderFixedDate_Year(), 2026);
-    EXPECT_EQ(e.dialog.Settings().GetHeaderFixedDate_Month(), 12);
-    EXPECT_EQ(e.dialog.Settings().GetHeaderFixedDate_Day(), 31);
+    EXPECT_EQ(Stored(e.dialog)->GetHeaderFixedDate_Year(), 2026);
+    EXPECT_EQ(Stored(e.dialog)->GetHeaderFixedDate_Month(), 12);
+    EXPECT_EQ(Stored(e.dialog)->GetHeaderFixedDate_Day(), 31);
     e.dialog.TickFixedDate(Area::Header, false);
     EXPECT_EQ(e.dialog.FixedDateLabel(Area::Header), "");
-    EXPECT_EQ(e.dialog.Settings().GetHeaderFixedDate_Year(), 0);
+    EXPECT_EQ(Stored(e.dialog)->GetHeaderFixedDate_Year(), 0);
 
     const CalendarDate today = LocalToday();
     std::time_t now = std::time(nullptr);

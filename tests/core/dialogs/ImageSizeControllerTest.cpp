@@ -215,7 +215,7 @@ TEST(ImageSizeController, SeveralImagesKeepTheirOwnRatioAndOthersStay) {
 
     ImageSizeController ctl;
     ASSERT_TRUE(ctl.LoadFromLayout(f.layout, false, 1));
-    EXPECT_EQ(ctl.Item(), f.image);  // the first selected image, not the text
+    EXPECT_EQ(ctl.View().size.at(kWidthEdit).text, "127.00");  // the first selected image's, not the text's
     EXPECT_EQ(ctl.Values().selectionKind, 3);
     ctl.Size().OnWidthChange("150");
     ImageSizeView v;
@@ -244,7 +244,6 @@ TEST(ImageSizeController, PrototypeWithoutPrintSizeNeverDivides) {
 
     ImageSizeController ctl;
     ASSERT_TRUE(ctl.LoadFromLayout(f.layout, false, 1));
-    EXPECT_EQ(ctl.Item(), &base);
     ImageSizeView v = ctl.View();
     EXPECT_FALSE(v.size.at(kRatioRadio).enabled);
     EXPECT_EQ(v.size.at(kRatioWidthEdit).text, "100.0");

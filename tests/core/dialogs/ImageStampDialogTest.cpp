@@ -54,7 +54,8 @@ TEST_F(ImageStampDialogTest, BuildStampTriesFilesWithinTheLimits) {
     EXPECT_EQ(dialog.BuildStamp(Jpeg("gut.jpg", 300, 600), 1), kStampBuilt);
     EXPECT_EQ(dialog.Width(), 360);
     EXPECT_EQ(dialog.Height(), 720);
-    EXPECT_DOUBLE_EQ(dialog.Ratio(), 2.0);
+    // The picture's 1:2 holds the width's range to half the height's.
+    EXPECT_DOUBLE_EQ(dialog.WidthRange().maximum * 2, dialog.HeightRange().maximum);
     EXPECT_EQ(layout.GetStampImage(), nullptr);  // mode 1 leaves the layout
 
     auto big = std::make_unique<CImageObj>(true);

@@ -41,7 +41,6 @@ TEST(PrintSettingsPaneBinding, ChoosesThePrinterOfTheLayout) {
         layout->Texts().printerModel = c.model;
         layout->Texts().printerName = c.name;
         ASSERT_TRUE(t.pane.LoadDocumentSettings(*layout));
-        EXPECT_EQ(t.pane.Layout(), layout.get());
         EXPECT_EQ(t.f.manager->GetLayout(), layout.get());
         EXPECT_EQ(layout->Texts().printerName, c.printer);
         EXPECT_EQ(t.f.manager->CurrentPrinter(), c.printer);

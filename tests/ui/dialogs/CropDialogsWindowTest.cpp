@@ -153,11 +153,10 @@ TEST_F(CropDialogs, DraggingTheRightHandleAndTypingAHeightCropsThePicture) {
         Pump(200);
     });
     ASSERT_EQ(dialog.ShowModal(), wxID_OK);
-    const int32_t width = ctl.CropWidth();
+    const int32_t width = image->GetCropRatio().x;
     EXPECT_NEAR(width, 1893, 40) << "the right edge went to about 202 of 320 preview pixels";
-    EXPECT_EQ(ctl.CropHeight(), 1000);
+    EXPECT_EQ(image->GetCropRatio().y, 1000);
     EXPECT_EQ(image->GetCrop(), (LayoutRect{0, 0, 3000 - width, 1000}));
-    EXPECT_EQ(image->GetCropRatio(), (LayoutPoint{width, 1000}));
     EXPECT_EQ(image->GetCropOut(), 1);
     EXPECT_EQ(undo.GetLastUndoCode(), 5);
     EXPECT_TRUE(messages.shown.empty());
@@ -190,9 +189,10 @@ TEST_F(CropDialogs, WithProportionsKeptTheRightHandleDraggedPastTheLeftEdgeTurns
         narrowed = ctl.Tracker()->Rect();
         ClickAt(dialog.FindWindow(CCropDlg::kIdKeepProportions), wxMOUSE_BTN_LEFT, wxPoint(8, 8));
         Pump(150);
-        ASSERT_TRUE(ctl.Tracker()->AspectLocked());
-        ratioX = ctl.Tracker()->RatioX();
-        ratioY = ctl.Tracker()->RatioY();
+        ASSERT_TRUE(ctl.KeepProportions());
+        // The lock takes the edits' sizes as its ratio.
+        ratioX = std::stoi(ctl.EditText(CropController::kWidth));
+        ratioY = std::stoi(ctl.EditText(CropController::kHeight));
         // The right handle across the frame and on past the picture's left edge.
         drag(wxPoint(318, 106), -40, -20);
         turned = ctl.Tracker()->Rect();
