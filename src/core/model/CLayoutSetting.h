@@ -209,7 +209,9 @@ public:
     LayoutTexts& Texts() { return mTexts; }
     const LayoutTexts& Texts() const { return mTexts; }
     FontSpec& HeaderFooterFont() { return mHeaderFooterFont; }
+    const FontSpec& HeaderFooterFont() const { return mHeaderFooterFont; }
     CutLineSettings& CutLine() { return mCutLine; }
+    const CutLineSettings& CutLine() const { return mCutLine; }
     ColorRef GetPaperColor() const { return mPaperColor; }
     void SetPaperColor(ColorRef c) { mPaperColor = c; }
     /// Pixels per inch at which pages are rendered for printing.
