@@ -26,7 +26,6 @@ public:
     /// Rows outside the list are ignored.
     void Mark(int row);
     void Clear() { flags.fill(0); }
-    bool operator==(const TemplateChangeMarks& other) const { return flags == other.flags; }
 
     void StoreMarks() override;
     void LoadMarks() override;

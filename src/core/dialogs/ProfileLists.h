@@ -42,8 +42,6 @@ public:
         if (mEntries.empty()) mEntries = std::move(other.mEntries);
         else for (ProfileEntry& e : other.mEntries) mEntries.push_back(std::move(e));
     }
-    /// Forgets every entry (the lists' file names die with their dialog).
-    void Clear() { mEntries.clear(); }
 
 private:
     bool mPrinterClass;

@@ -35,7 +35,6 @@ public:
     bool Open(const std::filesystem::path& path);
 
     const std::optional<DosHeader>& Dos() const { return mDos; }
-    uint64_t Position() const { return mPosition; }
     /// Bytes from the position to the end of the PostScript.
     uint64_t Remaining() const { return mEnd - mPosition; }
     /// Back to the start of the PostScript.

@@ -20,7 +20,6 @@ public:
 
     /// False when the path is no readable regular file.
     bool Open(const std::filesystem::path& path);
-    bool IsOpen() const { return mFd >= 0; }
     uint64_t BytesRead() const { return mBytesRead; }
 
 private:

@@ -49,7 +49,6 @@ public:
     jpeg_decompress_struct& Info() { return mInfo; }
     /// Why the last step failed; 10417 "Datei nicht lesbar." unless libjpeg said otherwise.
     int MessageId() const { return mMessageId; }
-    int Warnings() const { return int(mErrors.pub.num_warnings); }
 
 private:
     bool Create();

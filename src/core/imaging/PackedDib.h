@@ -30,8 +30,6 @@ struct PackedDibHeader {
     uint32_t masks[3] = {0, 0, 0}; // red, green, blue of bit-field pictures
     uint32_t alphaMask = 0;
 
-    /// Bytes of one stored row, padded to 4.
-    uint64_t RowBytes() const { return (uint64_t(bitCount) * uint64_t(width) + 31) / 32 * 4; }
 };
 
 /// Reads the header fields from the available bytes: the first 12 or 40 must be there;

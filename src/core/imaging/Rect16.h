@@ -17,12 +17,6 @@ struct Rect16 {
         right = r;
         bottom = b;
     }
-    void Offset(int dx, int dy) {
-        left = int16_t(left + dx);
-        right = int16_t(right + dx);
-        top = int16_t(top + dy);
-        bottom = int16_t(bottom + dy);
-    }
     void Inset(int dx, int dy) {
         left = int16_t(left + dx);
         top = int16_t(top + dy);

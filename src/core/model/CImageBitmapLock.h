@@ -28,7 +28,6 @@ public:
     /// The mapped bitmap, or null when none was stored.
     DibBuffer* Bitmap() const { return static_cast<DibBuffer*>(mView); }
     /// Bytes of the mapping (header and pixels); 0 when nothing is mapped.
-    uint64_t MappedBytes() const { return mBytes; }
     /// The B,G,R,A pixels of a mapped 32-bit bitmap, within its own bounds and the
     /// mapping; empty when nothing is mapped or the bitmap is of another kind.
     std::span<uint8_t> Pixels() const;

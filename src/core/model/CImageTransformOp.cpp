@@ -141,7 +141,6 @@ void CImageTransformOp::UndoOrientation(CImageObj& item) {
 void CImageTransformOp::ApplyToSelection(int op) {
     const EditOutcome outcome = RunRefusableEdit(*mUndo, *mLayout, kUndoCodeOrientation, true, [&](CLayoutSetting& l) {
         ForSelectedImages(l, [&](CImageObj& item) {
-            mItem = &item;
             mPreviousCode = item.GetRotate();
             mNewCode = CombineOrientation(op, mPreviousCode, false);
             mPreviousFrameCode = item.GetFrameRotate();
@@ -151,13 +150,11 @@ void CImageTransformOp::ApplyToSelection(int op) {
         });
     });
     if (outcome == EditOutcome::Applied) Finish();
-    if (outcome != EditOutcome::Applied) mItem = nullptr;  // the items were replaced
 }
 
 void CImageTransformOp::RestoreOriginal() {
     const EditOutcome outcome = RunRefusableEdit(*mUndo, *mLayout, kUndoCodeOrientation, true, [&](CLayoutSetting& l) {
         ForSelectedImages(l, [&](CImageObj& item) {
-            mItem = &item;
             mPreviousCode = item.GetRotate();
             mPreviousFrameCode = item.GetFrameRotate();
             mNewCode = mNewFrameCode = 0;
@@ -166,7 +163,6 @@ void CImageTransformOp::RestoreOriginal() {
         });
     });
     if (outcome == EditOutcome::Applied) Finish();
-    if (outcome != EditOutcome::Applied) mItem = nullptr;
 }
 
 void CImageTransformOp::Finish() {

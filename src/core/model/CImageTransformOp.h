@@ -50,13 +50,11 @@ public:
     /// Undoes the previous codes on the item's bitmap, size and frame; codes become 0.
     void UndoOrientation(CImageObj& item);
 
-    const CImageObj* LastItem() const { return mItem; }
 
 private:
     void Finish();
     void TurnFrameKeepingCentre(CImageObj& item, int op);
 
-    CImageObj* mItem = nullptr;
     CLayoutSetting* mLayout;
     UndoStore* mUndo;
     int16_t mNewCode = 0;

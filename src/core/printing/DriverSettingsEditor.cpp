@@ -38,10 +38,7 @@ bool FillList(CDriverModule& module, OptionControlState& combo, DriverItem item,
 
 bool DriverSettingsEditor::Open(const std::string& printer, const std::string& settings) {
     if (IsOpen() && mModule.CloseDriver() == 0) return false;
-    mPrinter.clear();
-    if (mModule.OpenDriver(kOpenFromRecord, &settings, printer) != 0) return false;
-    mPrinter = printer;
-    return true;
+    return mModule.OpenDriver(kOpenFromRecord, &settings, printer) == 0;
 }
 
 OptionControls DriverSettingsEditor::Controls() {

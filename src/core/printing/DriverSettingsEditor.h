@@ -27,7 +27,6 @@ public:
     /// opened, nothing is open then.
     bool Open(const std::string& printer, const std::string& settings);
     bool IsOpen() const { return mModule.Handle() != 0; }
-    const std::string& Printer() const { return mPrinter; }
 
     /// The controls' states: paper source, paper size and medium combos filled, the
     /// orientation radios, the ink radios and picture, the print-mode radios and high
@@ -48,7 +47,6 @@ public:
 
 private:
     CDriverModule mModule;
-    std::string mPrinter;
 };
 
 }  // namespace vx

@@ -42,7 +42,6 @@ enum PrintPaneControl : int {
 
 struct PaneRect {
     int x = 0, y = 0, width = 0, height = 0;
-    int Bottom() const { return y + height; }
     bool operator==(const PaneRect&) const = default;
 };
 

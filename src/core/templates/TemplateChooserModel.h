@@ -95,7 +95,6 @@ public:
     void SelectItem(int index);
     /// A click on a column header of the report view.
     void SortByColumn(int column);
-    int SortColumn() const { return mSort.column; }
 
     // The selected template.
     int CurrentIndex() const { return mCurrentIndex; }

@@ -90,11 +90,6 @@ public:
     /// The print status while the job runs.
     CPrintStatusDlg* Status() const { return mStatus.get(); }
 
-    /// What the measuring pass found.
-    uint64_t PixelTotal() const { return mPixelTotal; }
-    uint64_t SpoolBandTotal() const { return mSpoolBands; }
-    uint64_t ReplayBandTotal() const { return mReplayBands; }
-
 private:
     bool PreparePrinting();
     bool PreparePrintRange();

@@ -69,7 +69,6 @@ bool SettingsDialog::PressOk() {
         }
         return false;
     }
-    mAccepted = true;
     if (IsModal()) EndModal(wxID_OK);
     else {
         SetReturnCode(wxID_OK);

@@ -55,15 +55,11 @@ public:
     SettingsDialog(wxWindow* parent, const wxString& title);
     /// Presses OK as the button does; true when the dialog accepted.
     bool PressOk();
-    bool Accepted() const { return mAccepted; }
 
 protected:
     /// The buttons row with OK and "Abbrechen".
     wxSizer* MakeButtons();
     virtual DialogCheck Commit() = 0;
-
-private:
-    bool mAccepted = false;
 };
 
 }  // namespace vx

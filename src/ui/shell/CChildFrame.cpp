@@ -11,7 +11,7 @@
 #include "ui/shell/LayoutPane.h"
 
 CChildFrame::CChildFrame(wxWindow* parent, vx::GPView* view)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), mView(view) {
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE) {
     mSplitter = new CChildSplitterWnd(this);
     mLeft = new CMainFormView(mSplitter, vx::CPrinterManager::GetInstance());
     mRight = CreateLayoutViewWindow(mSplitter, view);

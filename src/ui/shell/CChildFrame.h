@@ -19,7 +19,6 @@ public:
     CChildSplitterWnd* Splitter() const { return mSplitter; }
     wxWindow* LeftPane() const { return mLeft; }
     vx::LayoutPane* RightPane() const { return mRight; }
-    vx::GPView* View() const { return mView; }
 
     /// Hides or shows the print-settings pane; shown again it takes back the width it had.
     void ShowPrintSettingsPane(bool shown);
@@ -28,7 +27,6 @@ public:
     static vx::LayoutPane* CreateLayoutViewWindow(wxWindow* parent, vx::GPView* view);
 
 private:
-    vx::GPView* mView;
     CChildSplitterWnd* mSplitter;
     wxWindow* mLeft;
     vx::LayoutPane* mRight;

@@ -20,7 +20,6 @@ public:
     /// The drawing area: the client area inside the bars.
     wxSize DrawingArea() const { return GetClientSize(); }
     /// Whether a pan drag is running.
-    bool Panning() const { return mPanning; }
     /// Called after the drawing area changed size (the zoom choices were made again).
     void SetAreaChangedHandler(std::function<void()> handler) { mAreaChanged = std::move(handler); }
 

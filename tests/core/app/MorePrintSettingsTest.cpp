@@ -125,7 +125,7 @@ TEST_F(MorePrintSettings, CancelPutsLayoutAndPrinterBackAndKeepsTheMarks) {
     f.manager->GetDevMode(&settings);
     EXPECT_EQ(settings, settingsBefore);
     EXPECT_EQ(f.manager->CurrentPrinter(), "P44");
-    EXPECT_EQ(marks, marksBefore);
+    EXPECT_EQ(marks.flags, marksBefore.flags);
     EXPECT_EQ(log, (std::vector<std::string>{"refresh 1", "redraw", "views 1"}));
     EXPECT_EQ(f.layouts.snapshotsAlive, 0);
 }

@@ -133,7 +133,7 @@ TEST(TemplateChangeMarks, BackupCopyRestoresMarks) {
     marks.Clear();
     marks.Mark(kRowInk);
     marks.LoadMarks();
-    EXPECT_EQ(marks, stored);
+    EXPECT_EQ(marks.flags, stored.flags);
     StoreTemplateChangeMarks(nullptr);
     LoadTemplateChangeMarks(nullptr);
     TemplateChangeMarks other;

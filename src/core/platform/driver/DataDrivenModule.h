@@ -30,7 +30,6 @@ public:
     int UpdateDevMode(DriverHandle handle, const std::string& settings) override;
     int Close(DriverHandle handle) override;
 
-    const PrinterModel& Model() const { return *mModel; }
     /// Full path of a medium's profile in the data folder's "icc" folder.
     std::filesystem::path ProfilePath(int32_t medium) const;
 

@@ -64,7 +64,6 @@ public:
     /// Turns by degrees (clockwise on screen) about (cx, cy).
     void RotateAbout(double cx, double cy, double degrees);
     void Scale(double sx, double sy) { cairo_scale(mCr.get(), sx, sy); }
-    void ResetTransform() { cairo_identity_matrix(mCr.get()); }
 
     void ClipRect(const RectD& r);
     /// Clips to the union of the two rectangles.

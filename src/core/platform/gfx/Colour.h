@@ -11,10 +11,6 @@ struct Rgba {
     static constexpr Rgba FromColorRef(uint32_t c, int alpha = 255) {
         return {(c & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, ((c >> 16) & 0xFF) / 255.0, alpha / 255.0};
     }
-    /// From a GDI+ style ARGB word (0xAARRGGBB).
-    static constexpr Rgba FromArgb(uint32_t c) {
-        return {((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, ((c >> 24) & 0xFF) / 255.0};
-    }
     friend bool operator==(const Rgba&, const Rgba&) = default;
 };
 

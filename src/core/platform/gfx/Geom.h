@@ -12,8 +12,6 @@ struct Point {
 
 struct Box {
     double left = 0, top = 0, right = 0, bottom = 0;
-    double Width() const { return right - left; }
-    double Height() const { return bottom - top; }
 };
 
 /// A closed polygon (the last point joins the first).

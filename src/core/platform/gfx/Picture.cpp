@@ -89,8 +89,7 @@ void Premultiply(const uint8_t* src, uint8_t* dst, size_t pixels) {
     }
 }
 
-Picture::Picture(const uint8_t* bgra, int width, int height, int stride, Opacity opacity)
-    : mWidth(width), mHeight(height) {
+Picture::Picture(const uint8_t* bgra, int width, int height, int stride, Opacity opacity) {
     if (!bgra || width <= 0 || height <= 0) return;
     const bool opaque = opacity == Opacity::Opaque ||
                         (opacity == Opacity::Scan && IsOpaque(bgra, width, height, stride));

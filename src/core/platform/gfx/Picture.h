@@ -29,16 +29,12 @@ public:
     bool Valid() const;
     bool Wrapped() const { return mWrapped; }
     cairo_surface_t* Native() const { return mSurface.get(); }
-    int Width() const { return mWidth; }
-    int Height() const { return mHeight; }
 
 private:
     void Finish();
 
     CairoSurface mSurface;
     bool mWrapped = false;
-    int mWidth = 0;
-    int mHeight = 0;
 };
 
 }  // namespace vx::gfx

@@ -29,12 +29,9 @@ public:
     /// The file now has another name (or was handed over): closes it, removes nothing.
     void Keep();
 
-    bool IsOpen() const { return mFd >= 0; }
     int Fd() const { return mFd; }
     const std::filesystem::path& Path() const { return mPath; }
     std::uint64_t Bytes() const { return mBytes; }
-    /// errno of the first failed write, 0 when none failed.
-    int Error() const { return mError; }
 
 private:
     bool Fail();
