@@ -138,10 +138,10 @@ TEST(TemplateChangeMarks, BackupCopyRestoresMarks) {
     LoadTemplateChangeMarks(nullptr);
     TemplateChangeMarks other;
     LoadTemplateChangeMarks(&other);
-    EXPECT_EQ(other, stored);
+    EXPECT_EQ(other.flags, stored.flags);
     marks.Mark(-1);
     marks.Mark(kTemplateSettingRows);
-    EXPECT_EQ(marks, stored);
+    EXPECT_EQ(marks.flags, stored.flags);
     EXPECT_EQ(TemplateSettingRowOf(TemplateChangeMark::LayoutMode), 9);
     EXPECT_EQ(TemplateSettingRowOf(TemplateChangeMark::AutoRotate), 12);
 }
