@@ -14,6 +14,8 @@ constexpr std::array<int8_t, 256> MakeDecodeTable() {
     return t;
 }
 
+constexpr std::array<int8_t, 256> kDecodeTable = MakeDecodeTable();
+
 }  // namespace
 
 std::string Base64Encode(std::span<const uint8_t> bytes) {
@@ -39,7 +41,7 @@ std::string Base64Encode(std::span<const uint8_t> bytes) {
 }
 
 std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
-    static const std::array<int8_t, 256> table = MakeDecodeTable();
+    const std::array<int8_t, 256>& table = kDecodeTable;
     if (text.size() % 4 != 0) return std::nullopt;
     size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
