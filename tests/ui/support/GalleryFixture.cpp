@@ -9,6 +9,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "RealInput.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -36,19 +37,21 @@ void Gallery::SetUp() {
     ASSERT_NE(wxTheApp, nullptr);
     mFrame = new wxFrame(nullptr, wxID_ANY, "Gallery", wxPoint(40, 40), wxSize(520, 420));
     mPanel = new wxPanel(mFrame);
-    mSim.MouseMove(1250, 1000);  // away from where the last test left the pointer
+    vx::test::MovePointer(wxPoint(1250, 1000));  // away from where the last test left the pointer
     mFrame->Show();
     mFrame->Raise();
-    Pump(300);
-    PumpUntil([this] { return mFrame->IsShownOnScreen() && mFrame->IsActive(); }, 1000);
+    ASSERT_TRUE(PumpUntil([this] { return vx::test::Viewable(mFrame); })) << "the frame did not come on the screen";
+    // Only a window manager makes a frame active; without one the keys follow the pointer.
+    if (!vx::test::RunningWindowManager().empty()) {
+        ASSERT_TRUE(PumpUntil([this] { return mFrame->IsActive(); })) << "the frame did not become active";
+    }
 }
 
 void Gallery::TearDown() {
     while (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();
     if (mFrame) mFrame->Destroy();
-    Pump(50);
     wxTheApp->ProcessIdle();
-    PumpUntil([] { return wxTopLevelWindows.IsEmpty(); }, 1000);
+    EXPECT_TRUE(PumpUntil([] { return wxTopLevelWindows.IsEmpty(); })) << "a window of the test stayed open";
 }
 
 void Gallery::Pump(int ms) {
@@ -107,17 +110,13 @@ void Gallery::MoveTo(wxWindow* window, wxPoint p) {
     const wxRect r = window->GetScreenRect();
     const wxPoint at = p == wxDefaultPosition ? wxPoint(r.x + r.width / 2, r.y + r.height / 2)
                                                : window->ClientToScreen(p);
-    mSim.MouseMove(at);
-    Pump(100);
+    vx::test::MovePointer(at);
 }
 
 void Gallery::ClickAt(wxWindow* window, int button, wxPoint p) {
     MoveTo(window, p);
-    mSim.MouseClick(button);
-    Pump(150);
+    // The toolkit's numbers of the left, middle and right button are the X server's.
+    vx::test::ClickAt(wxDefaultPosition, unsigned(button));
 }
 
-void Gallery::Type(const char* keys) {
-    mSim.Text(keys);
-    Pump(150);
-}
+void Gallery::Type(const char* keys) { vx::test::TypeText(keys); }

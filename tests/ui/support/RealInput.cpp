@@ -391,6 +391,13 @@ unsigned long XWindowOf(wxWindow* topLevel) {
     return gdk && GDK_IS_X11_WINDOW(gdk) ? GDK_WINDOW_XID(gdk) : 0;
 }
 
+bool Viewable(wxWindow* topLevel) {
+    Display* d = Input();
+    const Window w = XWindowOf(topLevel);
+    XWindowAttributes a{};
+    return d && w && XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+}
+
 std::vector<unsigned long> ClientStacking() {
     Display* d = Input();
     if (!d) return {};

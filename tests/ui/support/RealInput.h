@@ -79,6 +79,9 @@ unsigned long FindTopWindow(_XDisplay* display, const std::string& title);
 unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds limit = kHangLimit);
 /// The X window of a top-level window of the program, 0 when it has none.
 unsigned long XWindowOf(wxWindow* topLevel);
+/// Whether the X server shows a top-level window of the program: mapped, not only shown
+/// to the toolkit (which says so at once).
+bool Viewable(wxWindow* topLevel);
 /// The top-level windows of the screen from bottom to top as it stacks them (the window
 /// manager's own list when one runs), each as its X window.
 std::vector<unsigned long> ClientStacking();
