@@ -24,6 +24,7 @@
 
 #include "ui/support/LayoutOnScreen.h"
 #include "ui/support/ProgramRun.h"
+#include "ui/support/RealInput.h"
 #include "app/AppCore.h"
 #include "app/SettingsStore.h"
 #include "core/imaging/JpegFixtures.h"
@@ -165,18 +166,29 @@ TEST_F(MainWindow, StartsWithTheNewLayoutInOneWindow) {
     wxUIActionSimulator sim;
     CMainToolBar* tools = frame->ToolBar();
     const int middle = tools->GetClientSize().y / 2;
+    // The bar's own motions, seen as the program sees them: a move is handled once the
+    // bar had it.
+    wxPoint lastMotion = wxDefaultPosition;
+    const auto seen = [&lastMotion](wxMouseEvent& event) {
+        lastMotion = event.GetPosition();
+        event.Skip();
+    };
+    tools->Bind(wxEVT_MOTION, seen);
+    const wxPoint rest(tools->GetClientSize().x - 8, middle);
     sim.MouseMove(tools->ClientToScreen(wxPoint(tools->GetClientSize().x - 3, middle)));
     Settle();
     frame->SetMessageText("anders");
-    sim.MouseMove(tools->ClientToScreen(wxPoint(tools->GetClientSize().x - 8, middle)));
-    Settle();
+    sim.MouseMove(tools->ClientToScreen(rest));
+    EXPECT_TRUE(vx::test::WaitUntil([&] { return lastMotion == rest; })) << "the bar never had the move";
     EXPECT_EQ(std::string(status->GetStatusText(0).utf8_str()), "anders");
     tools->OnMouseEnter(vx::ToWxId(vx::kCmdLoadImage));
     EXPECT_EQ(std::string(status->GetStatusText(0).utf8_str()), "anders");
     sim.MouseMove(tools->ClientToScreen(wxPoint(24, middle)));  // "Bild laden"
     Settle();
     sim.MouseMove(tools->ClientToScreen(wxPoint(26, middle)));
-    Settle();
+    EXPECT_TRUE(vx::test::WaitUntil([&] { return status->GetStatusText(0) == "Bereit"; }))
+        << "moving over a button left " << status->GetStatusText(0);
+    tools->Unbind(wxEVT_MOTION, seen);
     EXPECT_EQ(std::string(status->GetStatusText(0).utf8_str()), "Bereit");
     sim.MouseMove(frame->LayoutWindow()->GetScreenRect().GetPosition() + wxPoint(40, 40));
     Settle();

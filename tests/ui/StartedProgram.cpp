@@ -9,6 +9,7 @@
 #include <wx/init.h>
 
 #include "ui/support/ProgramRun.h"
+#include "ui/support/RealInput.h"
 #include "support/TestFolders.h"
 #include "ui/CGPApp.h"
 #include "ui/dialogs/CSelectTemplateDlg.h"
@@ -36,10 +37,8 @@ public:
         ASSERT_TRUE(wxEntryStart(argc, argv));
         ASSERT_TRUE(wxTheApp->CallOnInit());
         // The splash pause runs out on the program's own timer.
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!RunningApp().StartupComplete() && RunningApp().ExitStatus() == 0 &&
-               std::chrono::steady_clock::now() < end)
-            Settle(1);
+        EXPECT_TRUE(WaitUntil([] { return RunningApp().StartupComplete() || RunningApp().ExitStatus() != 0; }))
+            << "the start-up never completed";
         started = RunningApp().StartupComplete() && RunningApp().ExitStatus() == 0;
         hook->answer = nullptr;
         Settle(20);

@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include "ui/support/LayoutOnScreen.h"
+#include "ui/support/RealInput.h"
 #include "ui/support/RunningProgramTest.h"
 #include "app/AppCore.h"
 #include "core/imaging/JpegFixtures.h"
@@ -278,7 +279,8 @@ TEST_F(ArrangeCommandsWindow, YesToRearrangingGivesTheKeysToTheLayoutView) {
     sim.MouseMove(button->GetScreenRect().GetPosition() + wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));
     Settle();
     sim.MouseClick();
-    Settle(20);
+    // The click's handler asks, then turns the page once the answer is Ja.
+    ASSERT_TRUE(vx::test::WaitUntil([&] { return !hook->shown.empty(); })) << "the click asked nothing";
     ASSERT_EQ(hook->shown, std::vector<std::string>{vx::LoadString(vx::IDS_AUTO_REARRANGE)});
     EXPECT_NE(layout->GetOrientation(), orientation) << "Ja lets the change stand";
     wxWindow* focus = wxWindow::FindFocus();

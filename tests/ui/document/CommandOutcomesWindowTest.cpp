@@ -274,11 +274,16 @@ TEST_F(CommandOutcomes, SelectAllAndDeleteLeaveNoPieceOfTheHandlesOnThePage) {
     Pictures(6);
     ClickOn(Pane(), wxPoint(4, 4));  // the desk: the view takes the keys, nothing chosen
     Key('A', wxMOD_CONTROL);
-    int selected = 0;
-    for (CLayoutObj* p = layout->GetFirstItem(); p; p = p->NextItem()) selected += p->GetSelected();
-    ASSERT_EQ(selected, 6) << "Ctrl+A chose every picture";
+    const auto selected = [&] {
+        int n = 0;
+        for (CLayoutObj* p = layout->GetFirstItem(); p; p = p->NextItem()) n += p->GetSelected();
+        return n;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return selected() == 6; })) << "Ctrl+A never chose every picture";
+    ASSERT_EQ(selected(), 6) << "Ctrl+A chose every picture";
     Shot(ViewRect(), "commandoutcomes/select-all.png");
     Key(WXK_DELETE);
+    EXPECT_TRUE(WaitUntil([&] { return layout->GetFirstItem() == nullptr; })) << "Delete left pictures";
     EXPECT_EQ(layout->GetFirstItem(), nullptr);
     // Only what the delete asked for has been painted: the page as the user sees it.
     const wxImage shown = Shot(ViewRect(), "commandoutcomes/after-delete.png");

@@ -57,6 +57,24 @@ using vx::test::WaitUntil;
 CGPApp& App() { return wxGetApp(); }
 CMainFrame* Frame() { return CMainFrame::Get(); }
 
+/// Counts the menus of the main window the toolkit opens: a key meant for a menu's
+/// item reaches it once the menu is open.
+class MenuOpens {
+public:
+    MenuOpens() { Frame()->Bind(wxEVT_MENU_OPEN, &MenuOpens::OnOpen, this); }
+    ~MenuOpens() { Frame()->Unbind(wxEVT_MENU_OPEN, &MenuOpens::OnOpen, this); }
+    MenuOpens(const MenuOpens&) = delete;
+    MenuOpens& operator=(const MenuOpens&) = delete;
+    int Count() const { return mCount; }
+
+private:
+    void OnOpen(wxMenuEvent& event) {
+        ++mCount;
+        event.Skip();
+    }
+    int mCount = 0;
+};
+
 /// What the screen shows of the main window, also written to the test output.
 wxImage Shot(const std::string& name) {
     vx::test::Repaint(Frame());
@@ -211,7 +229,8 @@ TEST_F(OutputCommandsWindow, CtrlTAndCtrlLInTheLayoutViewInsertAFreeTextAndAFree
             if (!field) return wxID_CANCEL;
             field->SetFocus();
             wxUIActionSimulator().Text("Hallo");
-            Settle(20);
+            EXPECT_TRUE(WaitUntil([field] { return field->GetValue() == "Hallo"; }))
+                << "the typed text never reached the field: " << field->GetValue();
             vx::test::Repaint(text);
             vx::test::Shot(text, "uioutputcommands/7-free-text-dialog-from-ctrl-t.png");
             return text->PressOk() ? wxID_OK : wxID_CANCEL;
@@ -314,8 +333,9 @@ TEST_F(OutputCommandsWindow, LoadImageOfNoPictureEndsWithTheUnsupportedFormatSta
         sim.MouseMove(Frame()->LayoutWindow()->RightPane()->GetScreenRect().GetPosition() + wxPoint(60, 60));
         Frame()->LayoutWindow()->RightPane()->SetFocus();
         Settle();
+        MenuOpens menus;
         sim.Char('d', wxMOD_ALT);
-        Settle(20);
+        ASSERT_TRUE(WaitUntil([&] { return menus.Count() > 0; })) << "Alt+D opened no menu";
         sim.Char('l');
     };
     // Clicked, and the pointer stays on the button while the dialog is chosen from.
@@ -338,7 +358,7 @@ TEST_F(OutputCommandsWindow, LoadImageOfNoPictureEndsWithTheUnsupportedFormatSta
         ImageChooser chooser(*hook);
         chooser.path = c.chosen;
         Frame()->SetStatusText("", 0);
-        c.start();
+        ASSERT_NO_FATAL_FAILURE(c.start());
         EXPECT_TRUE(WaitUntil([] { return StatusText() == "Bildformat nicht unterstützt."; })) << StatusText();
         EXPECT_EQ(chooser.shown, 1) << "Load image ran";
         EXPECT_EQ(chooser.others, 0) << "no message";

@@ -444,11 +444,20 @@ TEST_F(SavedDocumentWindow, RecentFilesShowTenEntriesByNameOnly) {
                 ASSERT_NE(fs::path(before->Core().GetLayout()->Texts().documentPath), fs::canonical(files[way.opens]));
             }
 
-            // File menu, "Letzte öffnen", then the way's keys.
+            // File menu, "Letzte öffnen", then the way's keys: they reach the list once
+            // the toolkit has opened both menus.
+            int menusOpened = 0;
+            const auto opening = [&menusOpened](wxMenuEvent& event) {
+                ++menusOpened;
+                event.Skip();
+            };
+            Frame()->Bind(wxEVT_MENU_OPEN, opening);
             PressOnLayout('d', wxMOD_ALT);
             wxUIActionSimulator sim;
             sim.Char('r');
-            Settle(20);
+            const bool listOpen = test::WaitUntil([&] { return menusOpened >= 2; });
+            Frame()->Unbind(wxEVT_MENU_OPEN, opening);
+            ASSERT_TRUE(listOpen) << "Alt+D, R did not open the recent files";
             for (size_t k = 0; k < way.keys.size(); ++k) {
                 if (k + 1 == way.keys.size())
                     test::Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()),

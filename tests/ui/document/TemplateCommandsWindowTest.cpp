@@ -184,7 +184,8 @@ TEST_F(TemplateCommandsWindow, SaveTemplateAsStoresTheExtensionSmallAndReplacesA
             save->NameEdit()->SetFocus();
             save->NameEdit()->SelectAll();
             wxUIActionSimulator().Text(typed);
-            Settle(20);
+            EXPECT_TRUE(vx::test::WaitUntil([&] { return save->NameEdit()->GetValue() == wxString::FromUTF8(typed); }))
+                << "the typed name never reached the field: " << save->NameEdit()->GetValue();
             vx::test::Repaint(save);
             vx::test::Shot(save, "uitemplatecommands/9-save-as-" + std::to_string(++shown) + ".png");
             wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);

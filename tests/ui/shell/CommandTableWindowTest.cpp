@@ -20,6 +20,7 @@
 #include <wx/toolbar.h>
 
 #include "ui/support/ProgramRun.h"
+#include "ui/support/RealInput.h"
 #include "app/AppCore.h"
 #include "core/imaging/JpegFixtures.h"
 #include "document/LayoutDocument.h"
@@ -287,12 +288,10 @@ std::vector<Row> MakeRows() {
         {32807, "-xxx", nullptr, kTableText, kAuto, {}, Shows("Druckvoreinstellungen")},
         {57607, "-xxx", nullptr, kTableText, kAuto, {},
          Does("a PDF in the file queue's folder", [] {
-             for (int i = 0; i < 400; ++i) {
+             return vx::test::WaitUntil([] {
                  const auto pdfs = vx::test::PdfsIn(root / "Druckausgabe");
-                 if (pdfs.size() == 1 && !fs::exists(pdfs[0].string() + ".part")) return true;
-                 Settle(1);
-             }
-             return false;
+                 return pdfs.size() == 1 && !fs::exists(pdfs[0].string() + ".part");
+             });
          })},
         {32811, "-xxx", nullptr, kTableText, kAuto, {}, Shows("Druckertreiber-Einstellungen")},
         {57665, "xxxx", nullptr, kTableText, kNone, {}, Does("the main window is asked to close", [] {
