@@ -225,7 +225,7 @@ TEST_F(ColourDialogsWindow, FreeTextTypedIntoTheFieldReachesTheItem) {
         text->SetFocus();
         Pump(100);
         Type("Hallo");
-        PumpUntil([&] { return text->GetValue() == "Hallo"; });
+        EXPECT_TRUE(PumpUntil([&] { return text->GetValue() == "Hallo"; })) << "the typed text did not reach the field";
         EXPECT_TRUE(Control<wxWindow>(dialog, wxID_OK)->IsEnabled());
         Control<CNumEdit>(dialog, 1148)->ChangeValue("3");
         EXPECT_FALSE(dialog->PressOk());
@@ -271,8 +271,11 @@ TEST_F(ColourDialogsWindow, FreeLineSampleAndEndPoints) {
         EXPECT_TRUE(Control<wxWindow>(dialog, 3801)->IsEnabled());
         Press(Control<ColourSwatchButton>(dialog, 1165));
         Picture(dialog, "FreeLineDlg.png");
-        Pump(200);
         wxWindow* sample = Control<wxWindow>(dialog, 3623);
+        EXPECT_TRUE(PumpUntil([&] {
+            const wxImage shown = Grab(sample);
+            return PixelAt(shown, {22, shown.GetHeight() / 2 - 6}).Red() > 150;
+        })) << "the sample does not show the line's head";
         const wxImage pixels = Grab(sample);
         const int h = pixels.GetHeight(), w = pixels.GetWidth();
         // Above the 5-pixel line only the head at the start is coloured.

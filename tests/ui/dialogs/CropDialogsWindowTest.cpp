@@ -132,22 +132,23 @@ TEST_F(CropDialogs, DraggingTheRightHandleAndTypingAHeightCropsThePicture) {
         Pump(300);
         // Crop mode: the edits take input.
         ClickAt(dialog.FindWindow(CCropDlg::kIdModeCrop), wxMOUSE_BTN_LEFT, wxPoint(8, 8));
-        ASSERT_TRUE(height->IsEnabled());
+        ASSERT_TRUE(PumpUntil([&] { return height->IsEnabled(); })) << "the click on crop mode did not enable the edits";
         // Frame and framed picture; the right handle lies 4 pixels inside the right edge.
         MoveTo(dialog.Preview(), wxPoint(318, 106));
         mSim.MouseDown();
         Pump(100);
         for (int x = 300; x >= 200; x -= 20) MoveTo(dialog.Preview(), wxPoint(x, 106));
-        Pump(150);
+        EXPECT_TRUE(PumpUntil([&] { return ctl.Tracking() && ctl.Tracker()->Rect().right < 215; }))
+            << "the drag did not reach the preview";
         EXPECT_TRUE(ctl.Tracking());
         SavePng(&dialog, "crop-dialog-mid-drag.png");
         mSim.MouseUp();
-        Pump(150);
-        EXPECT_FALSE(ctl.Tracking());
+        EXPECT_TRUE(PumpUntil([&] { return !ctl.Tracking(); })) << "the release did not end the drag";
         ClickAt(height);
         height->SelectAll();
         Pump(100);
         Type("1000");
+        EXPECT_TRUE(PumpUntil([&] { return height->GetValue() == "1000"; })) << "the typed height did not reach the field";
         EXPECT_EQ(height->GetValue(), "1000");
         mSim.Char(WXK_RETURN);
         Pump(200);
@@ -185,20 +186,21 @@ TEST_F(CropDialogs, WithProportionsKeptTheRightHandleDraggedPastTheLeftEdgeTurns
         // The left handle (at mid height, inside the left edge) to a third of the width.
         drag(wxPoint(1, 106), 120, 20);
         mSim.MouseUp();
-        Pump(150);
+        EXPECT_TRUE(PumpUntil([&] { return !ctl.Tracking(); })) << "the release did not end the drag";
         narrowed = ctl.Tracker()->Rect();
         ClickAt(dialog.FindWindow(CCropDlg::kIdKeepProportions), wxMOUSE_BTN_LEFT, wxPoint(8, 8));
-        Pump(150);
-        ASSERT_TRUE(ctl.KeepProportions());
+        ASSERT_TRUE(PumpUntil([&] { return ctl.KeepProportions(); })) << "the click did not keep the proportions";
         // The lock takes the edits' sizes as its ratio.
         ratioX = std::stoi(ctl.EditText(CropController::kWidth));
         ratioY = std::stoi(ctl.EditText(CropController::kHeight));
         // The right handle across the frame and on past the picture's left edge.
         drag(wxPoint(318, 106), -40, -20);
+        EXPECT_TRUE(PumpUntil([&] { return ctl.Tracking() && ctl.Tracker()->Rect().left == 0; }))
+            << "the dragged handle did not reach the picture's left edge";
         turned = ctl.Tracker()->Rect();
         SavePng(&dialog, "crop-dialog-turned-over.png");
         mSim.MouseUp();
-        Pump(150);
+        EXPECT_TRUE(PumpUntil([&] { return !ctl.Tracking(); })) << "the release did not end the drag";
         released = ctl.Tracker()->Rect();
         dialog.EndModal(wxID_CANCEL);
     });
@@ -248,12 +250,13 @@ TEST_F(CropDialogs, TintDialogWritesTheCustomSliders) {
     wxTheApp->CallAfter([&] {
         PumpUntil([&] { return dialog.IsShownOnScreen(); });
         ClickAt(dialog.FindWindow(CTintDlg::kIdCustom), wxMOUSE_BTN_LEFT, wxPoint(8, 8));
-        EXPECT_TRUE(brightness->IsEnabled());
+        EXPECT_TRUE(PumpUntil([&] { return brightness->IsEnabled(); })) << "the click on custom did not show the sliders";
         brightness->SetFocus();
         Pump(100);
+        const int start = brightness->GetValue();
         mSim.Char(WXK_RIGHT);
         mSim.Char(WXK_RIGHT);
-        Pump(200);
+        EXPECT_TRUE(PumpUntil([&] { return brightness->GetValue() == start + 2; })) << "the keys did not move the slider";
         SavePng(&dialog, "tint-dialog.png");
         Click(dialog.FindWindow(wxID_OK));
     });
@@ -277,6 +280,9 @@ TEST_F(CropDialogs, AutoRotateDialogRunsThroughTheSettingsService) {
         ASSERT_NE(exif, nullptr);
         EXPECT_TRUE(exif->GetValue());
         ClickAt(dialog->FindWindow(3537), wxMOUSE_BTN_LEFT, wxPoint(8, 8));
+        auto* chosen = dynamic_cast<wxRadioButton*>(dialog->FindWindow(3537));
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_TRUE(PumpUntil([&] { return chosen->GetValue(); })) << "the click did not choose the mode";
         SavePng(dialog, "auto-rotate-dialog.png");
         Click(dialog->FindWindow(wxID_OK));
     });
@@ -310,11 +316,13 @@ TEST_F(CropDialogs, DuplicateDialogRefusesZeroThenMakesTheCopies) {
         count->SetFocus();
         count->SelectAll();
         Type("0");
+        EXPECT_TRUE(PumpUntil([&] { return count->GetValue() == "0"; })) << "the typed count did not reach the field";
         Click(dialog->FindWindow(wxID_OK));
         EXPECT_EQ(messages.Ids(), std::vector<int>{IDS_VALUE_RANGE_INT});
         EXPECT_TRUE(dialog->IsShown());
         EXPECT_EQ(count->GetStringSelection(), "0");
         Type("3");
+        EXPECT_TRUE(PumpUntil([&] { return count->GetValue() == "3"; })) << "the typed count did not reach the field";
         SavePng(dialog, "duplicate-dialog.png");
         Click(dialog->FindWindow(wxID_OK));
     });

@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 
 #include "ui/support/RunningProgramTest.h"
+#include "ui/support/RealInput.h"
 #include "app/ImageListImport.h"
 #include "app/LayoutDrops.h"
 #include "core/imaging/JpegFixtures.h"
@@ -94,7 +95,7 @@ protected:
     /// A new layout from the run's template, free when asked.
     static void NewLayout(bool free) {
         MenuCommand(kCmdNew);
-        Settle(20);
+        EXPECT_TRUE(WaitUntil([] { return Layout() && Images() == 0; })) << "New opened no empty layout";
         if (free) MenuCommand(kCmdFreeLayout);
     }
     static CLayoutSetting* Layout() {
@@ -151,7 +152,7 @@ CropOutcome RunCrop(AnsweringHook& hook, const std::string& png) {
         if (!crop) return std::nullopt;
         outcome.opened = true;
         wxTheApp->CallAfter([crop, png] {
-            for (int i = 0; i < 2000 && !crop->IsShownOnScreen(); ++i) Settle(1);
+            EXPECT_TRUE(WaitUntil([crop] { return crop->IsShownOnScreen(); })) << "the crop dialog did not show";
             Settle(5);
             Shot(crop, png);
             crop->EndModal(wxID_CANCEL);
@@ -205,6 +206,7 @@ TEST_F(CropOpeningWindow, OpensOnAPictureHoweverItWasAdded) {
             SCOPED_TRACE(name);
             NewLayout(free);
             way.add();
+            ASSERT_TRUE(WaitUntil([] { return Images() == 1; })) << "the picture did not come into the layout";
             ASSERT_EQ(Images(), 1);
             ASSERT_EQ(Layout()->GetFree() != 0, free);
             // As the user leaves it after adding, then after choosing it.

@@ -163,7 +163,7 @@ TEST_F(DialogKeysBack, TheLabelsDialogTakesKeysRightAfterTheStart) {
         [&](wxDialog& d) {
             auto& dialog = dynamic_cast<CLabelDlg&>(d);
             wxListCtrl* items = dialog.Items();
-            EXPECT_TRUE(WaitUntil([&] { return TakesKeys(items) && KeysReach(&d); }, std::chrono::seconds(30)))
+            EXPECT_TRUE(WaitUntil([&] { return TakesKeys(items) && KeysReach(&d); }))
                 << "the first control has no keys";
             // Space ticks the row the keys are on, Down goes on to the next.
             PressKey(WXK_DOWN);
@@ -175,10 +175,10 @@ TEST_F(DialogKeysBack, TheLabelsDialogTakesKeysRightAfterTheStart) {
             PressKey(WXK_TAB);
             EXPECT_TRUE(TakesKeys(dialog.Combinations())) << "Tab does not go on to the combinations";
             PressKey(WXK_DOWN, wxMOD_ALT);
-            EXPECT_TRUE(WaitUntil([&] { return ListOpen(dialog.Combinations()); }, std::chrono::seconds(30)))
+            EXPECT_TRUE(WaitUntil([&] { return ListOpen(dialog.Combinations()); }))
                 << "Alt+Down opens no list";
             PressKey(WXK_ESCAPE);
-            EXPECT_TRUE(WaitUntil([&] { return !ListOpen(dialog.Combinations()); }, std::chrono::seconds(30)));
+            EXPECT_TRUE(WaitUntil([&] { return !ListOpen(dialog.Combinations()); }));
             ASSERT_TRUE(d.IsModal()) << "Escape in the open list ended the dialog";
             PressKey(WXK_ESCAPE);
             ended = WaitUntil([&] { return !d.IsModal(); }) && d.GetReturnCode() == wxID_CANCEL;
@@ -206,6 +206,8 @@ TEST_F(DialogKeysBack, AfterTheQuestionEscapeCancelsThePrintPresets) {
     bool answered = false;
     answer = [&] {
         EXPECT_NE(WaitForWindow("VellicorEX"), 0u) << "the question is not on the screen";
+        // The toolkit's own message box is no window of ours to ask whether the keys reach
+        // it; a lost Return shows below, as the paper that does not change.
         Settle(5);
         PressKey(WXK_RETURN);  // "Ja"
         answered = true;
@@ -220,13 +222,13 @@ TEST_F(DialogKeysBack, AfterTheQuestionEscapeCancelsThePrintPresets) {
         ASSERT_TRUE(TakesKeys(paper)) << "Tab does not reach the paper list";
         const int before = paper->GetSelection();
         PressKey(WXK_DOWN, wxMOD_ALT);
-        ASSERT_TRUE(WaitUntil([&] { return ListOpen(paper); }, std::chrono::seconds(30))) << "Alt+Down";
+        ASSERT_TRUE(WaitUntil([&] { return ListOpen(paper); })) << "Alt+Down";
         PressKey(before + 1 < int(paper->GetCount()) ? WXK_DOWN : WXK_UP);
         PressKey(WXK_RETURN);
         ASSERT_TRUE(WaitUntil([&] { return answered; })) << "no question came";
         chosen = WaitUntil([&] { return layout->GetPaperSize() != paperBefore; });
         ASSERT_TRUE(d.IsModal()) << "the dialog ended with the question";
-        EXPECT_TRUE(WaitUntil([&] { return TakesKeys(paper) && KeysReach(&d); }, std::chrono::seconds(30)))
+        EXPECT_TRUE(WaitUntil([&] { return TakesKeys(paper) && KeysReach(&d); }))
             << "the keys are not back on the paper list";
         PressKey(WXK_ESCAPE);
         cancelled = WaitUntil([&] { return !d.IsModal(); }) &&
@@ -267,7 +269,7 @@ TEST_F(DialogKeysBack, EscapeClosesTheDirectPrintWindowWithoutPrinters) {
         if (way.bringKeys) ASSERT_TRUE(BringKeysTo(window));
         else EXPECT_TRUE(WaitUntil([&] { return KeysReach(window); })) << "the new window has no keys";
         way.close(window);
-        EXPECT_TRUE(WaitUntil([] { return CDirectPrintDlg::Instance() == nullptr; }, std::chrono::seconds(30)))
+        EXPECT_TRUE(WaitUntil([] { return CDirectPrintDlg::Instance() == nullptr; }))
             << way.name << " does not close the window";
         if (CDirectPrintDlg* open = CDirectPrintDlg::Instance()) {
             open->Destroy();
@@ -314,16 +316,16 @@ TEST_F(DialogKeysBack, AfterADialogEndsTheWindowThatOpenedItHasTheKeys) {
     const wxPoint away = AwayFromEveryWindow();
     const auto escape = [&](wxDialog& d) {
         MovePointer(away);
-        EXPECT_TRUE(WaitUntil([&] { return KeysReach(&d); }, std::chrono::seconds(30))) << "the dialog has no keys";
+        EXPECT_TRUE(WaitUntil([&] { return KeysReach(&d); })) << "the dialog has no keys";
         PressKey(WXK_ESCAPE);
-        EXPECT_TRUE(WaitUntil([&] { return !d.IsModal(); }, std::chrono::seconds(30))) << "Escape does not end it";
+        EXPECT_TRUE(WaitUntil([&] { return !d.IsModal(); })) << "Escape does not end it";
     };
     for (size_t i = 0; i < dialogs.size(); ++i) {
         const OpenedByKeys& row = dialogs[i];
         SCOPED_TRACE(row.name);
         MovePointer(away);
         Frame()->Raise();
-        ASSERT_TRUE(WaitUntil([] { return KeysReach(Frame()); }, std::chrono::seconds(30)))
+        ASSERT_TRUE(WaitUntil([] { return KeysReach(Frame()); }))
             << "the main window has no keys to start from";
         // A control that is not the window's first: the keys come back to it, not to the window.
         auto* pane = dynamic_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane());
@@ -353,7 +355,7 @@ TEST_F(DialogKeysBack, AfterADialogEndsTheWindowThatOpenedItHasTheKeys) {
                 MovePointer(away);
                 EXPECT_TRUE(WaitUntil([&] { return KeysReach(&d); })) << "the organiser does not get the keys back";
                 PressKey(WXK_ESCAPE);
-                organiserClosed = WaitUntil([&] { return !d.IsModal(); }, std::chrono::seconds(30));
+                organiserClosed = WaitUntil([&] { return !d.IsModal(); });
             },
             [&](wxDialog& d) {
                 nestedOpened = Is<CAddCategoryDlg>(d);
@@ -370,11 +372,11 @@ TEST_F(DialogKeysBack, AfterADialogEndsTheWindowThatOpenedItHasTheKeys) {
         EXPECT_TRUE(TakesKeys(holder)) << "the paper list does not get the keys back";
         if (!back) continue;  // the keys go nowhere: Alt+D would only take its time
         PressKey('d', wxMOD_ALT);
-        const bool menu = WaitUntil(FileMenuOpen, std::chrono::seconds(10));
+        const bool menu = WaitUntil(FileMenuOpen);
         EXPECT_TRUE(menu) << "Alt+D does not open the file menu";
         if (menu) Shot(Frame(), "keysback/" + Under() + "/" + std::to_string(i + 1) + "-file-menu.png");
         PressKey(WXK_ESCAPE);
-        EXPECT_TRUE(WaitUntil([] { return !FileMenuOpen(); }, std::chrono::seconds(30)));
+        EXPECT_TRUE(WaitUntil([] { return !FileMenuOpen(); }));
     }
 }
 

@@ -12,9 +12,9 @@
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
-#include <wx/uiaction.h>
 
 #include "ui/support/RunningProgramTest.h"
+#include "ui/support/RealInput.h"
 #include "core/imaging/JpegFixtures.h"
 #include "document/ArrangementCommands.h"
 #include "document/LayoutDocument.h"
@@ -142,7 +142,7 @@ protected:
             }
             opened = true;
             wxTheApp->CallAfter([&, d = &dialog] {
-                for (int i = 0; i < 2000 && !d->IsShownOnScreen(); ++i) Settle(1);
+                EXPECT_TRUE(WaitUntil([d] { return d->IsShownOnScreen(); })) << row.name << " did not show";
                 Settle(5);
                 if (row.prepare) row.prepare(*d);
                 act(*d);
@@ -157,17 +157,10 @@ protected:
         EXPECT_TRUE(opened) << row.name << " did not open";
         return ended;
     }
-    void Key(int key, int modifiers = wxMOD_NONE) {
-        wxUIActionSimulator sim;
-        sim.Char(key, modifiers);
-        Settle(10);
-    }
+    // Both hand the program what the input caused before they return.
+    void Key(int key, int modifiers = wxMOD_NONE) { PressKey(key, modifiers); }
     void ClickInto(wxWindow* window) {
-        wxUIActionSimulator sim;
-        sim.MouseMove(window->GetScreenRect().GetLeftTop() + wxPoint(6, window->GetSize().y / 2));
-        Settle(2);
-        sim.MouseClick();
-        Settle(5);
+        ClickAt(window->GetScreenRect().GetLeftTop() + wxPoint(6, window->GetSize().y / 2));
         // Where the window manager would have put the focus already.
         if (wxWindow::FindFocus() != window) window->SetFocus();
         Settle(2);
@@ -244,11 +237,7 @@ TEST_F(DialogKeysWindow, EveryButtonOfEverySettingsDialogAnswers) {
                 Repaint(&d);
                 const wxImage before = ScreenShot(d.GetScreenRect());
                 const int dialogs = nested;
-                wxUIActionSimulator sim;
-                sim.MouseMove(button->GetScreenRect().GetLeftTop() + button->GetSize() / 2);
-                Settle(2);
-                sim.MouseClick();
-                Settle(10);
+                ClickAt(button->GetScreenRect().GetLeftTop() + button->GetSize() / 2);
                 ++pressed;
                 if (!d.IsModal()) break;
                 // A colour button answers with the chooser, and shows the colour chosen.

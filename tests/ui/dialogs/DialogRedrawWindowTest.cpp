@@ -19,6 +19,7 @@
 #include <wx/textctrl.h>
 
 #include "ui/support/RunningProgramTest.h"
+#include "ui/support/RealInput.h"
 #include "core/imaging/JpegFixtures.h"
 #include "document/LayoutDocument.h"
 #include "model/CImageObj.h"
@@ -248,7 +249,7 @@ TEST_F(DialogRedrawWindow, TheViewShowsWhatEachSettingsDialogChangedOnceItsOkClo
             if (dynamic_cast<wxMessageDialog*>(&dialog) || !opened.empty()) return std::nullopt;
             opened.push_back(std::string(dialog.GetTitle().utf8_str()));
             wxTheApp->CallAfter([&, d = &dialog] {
-                for (int i = 0; i < 2000 && !d->IsShownOnScreen(); ++i) Settle(1);
+                EXPECT_TRUE(vx::test::WaitUntil([d] { return d->IsShownOnScreen(); })) << opened[0] << " did not show";
                 Settle(5);
                 row.set(*d);
                 Settle(5);

@@ -6,8 +6,10 @@
 #include <thread>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
@@ -106,10 +108,27 @@ void DialogWindow::ClickAt(wxWindow* window, wxPoint p) {
     Pump(200);
 }
 
+void DialogWindow::ClickBox(wxWindow* window) {
+    const auto checked = [window] {
+        if (auto* box = dynamic_cast<wxCheckBox*>(window)) return box->GetValue();
+        if (auto* radio = dynamic_cast<wxRadioButton*>(window)) return radio->GetValue();
+        return false;
+    };
+    const bool before = checked();
+    ClickAt(window, wxPoint(9, window->GetSize().y / 2));
+    EXPECT_TRUE(PumpUntil([&] { return checked() != before; })) << "the click did not reach the box " << window->GetId();
+}
+
 void DialogWindow::TypeInto(wxWindow* edit, const char* keys) {
     ClickAt(edit);
-    if (auto* text = dynamic_cast<wxTextCtrl*>(edit)) text->SelectAll();
+    auto* text = dynamic_cast<wxTextCtrl*>(edit);
+    if (text) text->SelectAll();
     Pump(50);
     mSim.Text(keys);
-    Pump(250);
+    if (text) {
+        EXPECT_TRUE(PumpUntil([&] { return text->GetValue() == keys; }))
+            << "the typed \"" << keys << "\" did not reach the field, it shows " << text->GetValue();
+    } else {
+        Pump(250);
+    }
 }

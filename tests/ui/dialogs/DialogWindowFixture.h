@@ -16,7 +16,9 @@ protected:
 
     /// Runs the event loop for about ms milliseconds.
     static void Pump(int ms = 150);
-    template <class F> static bool PumpUntil(F done, int ms = 3000) {
+    /// Runs the event loop until done() holds or ms have passed. The default is a hang
+    /// limit for a busy machine: a wait ends once its outcome shows.
+    template <class F> static bool PumpUntil(F done, int ms = 60000) {
         for (int waited = 0; waited < ms; waited += 20) {
             if (done()) return true;
             Pump(20);
@@ -51,9 +53,9 @@ protected:
     static void SavePng(wxWindow* window, const std::string& name);
     /// Clicks at p in window's client coordinates (its middle when not given).
     void ClickAt(wxWindow* window, wxPoint p = wxDefaultPosition);
-    /// Clicks a radio button or check box on its indicator.
-    void ClickBox(wxWindow* window) { ClickAt(window, wxPoint(9, window->GetSize().y / 2)); }
-    /// Focuses the edit, selects its text and types keys over it.
+    /// Clicks a radio button or check box on its indicator; waits until it changed.
+    void ClickBox(wxWindow* window);
+    /// Focuses the edit, selects its text and types keys over it; waits until it shows them.
     void TypeInto(wxWindow* edit, const char* keys);
 
     wxUIActionSimulator mSim;

@@ -80,6 +80,7 @@ TEST_F(ImageSizeWindow, RefusedWidthKeepsTheDialogOpenOnTheField) {
             wxWindow* sizePage = dialog.Tabs()->GetPage(0);
             TypeInto(Control(sizePage, kWidthEdit), "5");
             ClickAt(Control(&dialog, wxID_OK));
+            EXPECT_TRUE(PumpUntil([&] { return !messages.shown.empty(); })) << "OK did not refuse the width";
             focused = wxWindow::FindFocus() == sizePage->FindWindow(kWidthEdit);
             EXPECT_TRUE(dialog.IsShown());
             ClickAt(Control(&dialog, wxID_CANCEL));

@@ -26,7 +26,7 @@ protected:
     /// Runs the dialog modally while steps drive it; the result of ShowModal.
     int Run(CPreferencesDlg& dialog, const std::function<void()>& steps) {
         wxTheApp->CallAfter([&] {
-            PumpUntil([&] { return dialog.IsShownOnScreen(); }, 2000);
+            PumpUntil([&] { return dialog.IsShownOnScreen(); });
             Pump(200);
             steps();
             if (dialog.IsModal()) dialog.EndModal(wxID_CANCEL);
@@ -99,6 +99,7 @@ TEST_F(PreferencesDialog, GridTooSmallIsRefusedAndTheFieldTakesTheFocus) {
         grid->SelectAll();
         Pump(100);
         Type("0.9");
+        EXPECT_TRUE(PumpUntil([&] { return grid->GetValue() == "0.9"; })) << "the typed grid did not reach the field";
         EXPECT_EQ(grid->GetValue(), "0.9");
         dialog.Tabs()->SetSelection(1);
         Click(dialog.FindWindow(wxID_OK));
@@ -110,7 +111,7 @@ TEST_F(PreferencesDialog, GridTooSmallIsRefusedAndTheFieldTakesTheFocus) {
         PumpUntil([&] {
             grid->GetSelection(&from, &to);
             return to > 0;
-        }, 1000);
+        });
         EXPECT_EQ(from, 0);
         EXPECT_EQ(to, grid->GetLastPosition());
     });

@@ -14,6 +14,7 @@
 #include "ui/dialogs/CPaperPresetPage.h"
 #include "ui/dialogs/CPrintPresetDlg.h"
 #include "ui/support/ProgramServices.h"
+#include "ui/support/RealInput.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(PresetsWindow, PaperTabChangesReachTheLayout) {
     marks.Mark(vx::kRowName);  // the dialog starts its own marks afresh
     auto* dialog = new vx::CPrintPresetDlg(mFrame, *manager, layout, marks);
     dialog->Show();
-    Pump();
+    ASSERT_NE(vx::test::WaitForWindow(std::string(dialog->GetTitle().utf8_str())), 0u) << "the dialog is not on the screen";
     EXPECT_FALSE(marks.IsMarked(vx::kRowName));
     vx::CPaperPresetPage* paper = dialog->PaperPage();
     EXPECT_EQ(dialog->PrinterCombo()->GetStringSelection(), "P44");
@@ -123,7 +124,7 @@ TEST_F(PresetsWindow, PrinterAndMediaTabReachTheLayout) {
     vx::TemplateChangeMarks marks;
     auto* dialog = new vx::CPrintPresetDlg(mFrame, *manager, layout, marks);
     dialog->Show();
-    Pump();
+    ASSERT_NE(vx::test::WaitForWindow(std::string(dialog->GetTitle().utf8_str())), 0u) << "the dialog is not on the screen";
 
     dialog->Tabs()->SetSelection(1);
     Pump();
@@ -164,7 +165,7 @@ TEST_F(PresetsWindow, OutputColourDialogWritesTheChosenProfile) {
     auto* dialog = new vx::COutputColorDlg(mFrame, layout, manager.get(),
                                            manager->List(vx::CPrinterManager::OptionList::MediaProfile));
     dialog->Show();
-    Pump();
+    ASSERT_NE(vx::test::WaitForWindow(std::string(dialog->GetTitle().utf8_str())), 0u) << "the dialog is not on the screen";
     auto* printer = static_cast<wxChoice*>(dialog->FindWindow(vx::COutputColorDlg::kPrinterProfile));
     auto* path = dialog->FindWindow(vx::COutputColorDlg::kPathText);
     ASSERT_TRUE(printer && path);

@@ -380,9 +380,9 @@ TEST_F(RealKeysWindow, AfterAListClosesTabGoesOnFromIt) {
                 ASSERT_TRUE(OpenList(list));
                 if (std::string(row.name) == "Escape") PressKey(WXK_DOWN);
                 row.close(list);
-                EXPECT_TRUE(WaitUntil([&] { return !ListOpen(list); }, std::chrono::seconds(30)));
+                EXPECT_TRUE(WaitUntil([&] { return !ListOpen(list); }));
                 ASSERT_TRUE(d.IsModal()) << "closing the list ended the dialog";
-                Settle(5);
+                EXPECT_TRUE(WaitUntil([&] { return FocusId() == around[1]; })) << "the focus does not come back";
                 EXPECT_EQ(FocusId(), around[1]) << "the closed list has the focus";
                 EXPECT_TRUE(TakesKeys(list)) << "the keys go to the closed list";
                 if (&row == &ListCloses().back()) {
@@ -407,7 +407,7 @@ TEST_F(RealKeysWindow, AfterAListClosesTabGoesOnFromIt) {
         auto& dialog = dynamic_cast<CLabelDlg&>(d);
         CDisabledItemCombo* list = dialog.Combinations();
         list->SetFocus();
-        ASSERT_TRUE(WaitUntil([&] { return TakesKeys(list); }, std::chrono::seconds(30)));
+        ASSERT_TRUE(WaitUntil([&] { return TakesKeys(list); }));
         PressKey(WXK_TAB);
         const int after = FocusId();
         PressKey(WXK_TAB, wxMOD_SHIFT);
@@ -420,9 +420,9 @@ TEST_F(RealKeysWindow, AfterAListClosesTabGoesOnFromIt) {
             SCOPED_TRACE(std::string("labels, closed by ") + row.name);
             ASSERT_TRUE(OpenList(list));
             row.close(list);
-            EXPECT_TRUE(WaitUntil([&] { return !ListOpen(list); }, std::chrono::seconds(30)));
+            EXPECT_TRUE(WaitUntil([&] { return !ListOpen(list); }));
             ASSERT_TRUE(d.IsModal()) << "closing the list ended the dialog";
-            Settle(5);
+            EXPECT_TRUE(WaitUntil([&] { return FocusId() == list->GetId(); })) << "the focus does not come back";
             EXPECT_EQ(FocusId(), list->GetId()) << "the closed list has the focus";
             if (&row == &ListCloses().back()) {
                 Repaint(&d);
@@ -550,9 +550,11 @@ TEST_F(RealKeysWindow, EveryControlKindTakesItsKeysInEverySettingsDialog) {
                             continue;
                         }
                         key.press();
-                        Settle(5);
                         const Outcome expected = key.outcome == Outcome::Ok && !okEnabled ? Outcome::Open : key.outcome;
                         if (expected == Outcome::Open) {
+                            // No outcome shows that the key ended nothing: press() returns once
+                            // it is handled, these rounds let what it posted run.
+                            Settle(5);
                             EXPECT_TRUE(d.IsModal()) << "the dialog ended";
                             if (!d.IsModal()) {
                                 ++next;
@@ -560,11 +562,12 @@ TEST_F(RealKeysWindow, EveryControlKindTakesItsKeysInEverySettingsDialog) {
                             }
                             if (kind == Kind::OpenList && key.outcome == Outcome::Open &&
                                 (std::string(key.name) == "Enter" || std::string(key.name) == "Escape")) {
-                                EXPECT_FALSE(ListOpen(control)) << "the list stays open";
+                                EXPECT_TRUE(WaitUntil([&] { return !ListOpen(control); })) << "the list stays open";
                             }
                             continue;
                         }
-                        EXPECT_FALSE(d.IsModal()) << "the dialog stays open, " << Name(expected) << " expected";
+                        EXPECT_TRUE(WaitUntil([&] { return !d.IsModal(); }))
+                            << "the dialog stays open, " << Name(expected) << " expected";
                         if (!d.IsModal()) {
                             EXPECT_EQ(d.GetReturnCode(), expected == Outcome::Ok ? wxID_OK : wxID_CANCEL);
                         }
@@ -689,9 +692,9 @@ TEST_F(RealKeysWindow, AfterARefusedOkTheFieldsTextIsSelected) {
             auto* field = dynamic_cast<wxTextCtrl*>(d.FindWindow(id));
             ASSERT_NE(field, nullptr);
             ClickInto(d.FindWindow(CCropDlg::kIdModeCrop));
-            ASSERT_TRUE(WaitUntil([&] { return field->IsEnabled(); }, std::chrono::seconds(30)));
+            ASSERT_TRUE(WaitUntil([&] { return field->IsEnabled(); }));
             ClickInto(field);
-            ASSERT_TRUE(WaitUntil([&] { return TakesKeys(field); }, std::chrono::seconds(30)));
+            ASSERT_TRUE(WaitUntil([&] { return TakesKeys(field); }));
             PressKey(WXK_END);
             PressKey(WXK_HOME, wxMOD_SHIFT);
             TypeText("0");

@@ -68,7 +68,7 @@ protected:
             SavePng(d, png);
             ClickAt(d->FindWindow(wxID_OK));
             driven = true;
-            PumpUntil([&] { return !ModalDialog(); }, 1500);
+            PumpUntil([&] { return !ModalDialog(); });
             if (wxDialog* still = ModalDialog()) still->EndModal(wxID_CANCEL);
         });
         const bool ok = open();
@@ -95,12 +95,16 @@ TEST_F(SettingsDialogWindow, AlignmentFollowsARadioAndATypedSpacing) {
     const bool ok = RunDriven([&] { return dialogs.RunImageAlign(doc.layout); },
                               [&](wxDialog* d) {
                                   ClickAt(Control<CIconButton>(d, 3822));
+                                  EXPECT_TRUE(PumpUntil([&] { return Control<CIconButton>(d, 3822)->IsChecked(); }))
+                                      << "the click did not reach the button";
                                   EXPECT_TRUE(Control<CIconButton>(d, 3822)->IsChecked());
                                   EXPECT_FALSE(Control<CIconButton>(d, 3826)->IsChecked());
                                   auto* spacing = Control<wxTextCtrl>(d, 1151);
                                   ClickAt(spacing);
                                   spacing->SelectAll();
                                   Type("5");
+                                  EXPECT_TRUE(PumpUntil([&] { return spacing->GetValue() == "5"; }))
+                                      << "the typed spacing did not reach the field";
                                   EXPECT_EQ(doc.layout.GetSpace().x, 71);  // live
                               },
                               "alignment_dialog.png");
@@ -118,7 +122,8 @@ TEST_F(SettingsDialogWindow, MarginsTakeATypedTopMargin) {
                                   auto* top = Control<wxTextCtrl>(d, 3804);
                                   EXPECT_FALSE(top->IsEnabled());
                                   ClickAt(Control<wxRadioButton>(d, 3711));
-                                  EXPECT_TRUE(top->IsEnabled());
+                                  EXPECT_TRUE(PumpUntil([&] { return top->IsEnabled(); }))
+                                      << "the click on the radio did not enable the margin";
                                   ClickAt(top);
                                   top->SelectAll();
                                   Type("20");
@@ -143,6 +148,8 @@ TEST_F(SettingsDialogWindow, CaptionTakesTextAndSide) {
                                   auto* text = Control<wxTextCtrl>(d, 1148);
                                   ClickAt(text);
                                   Type("Strand");
+                                  EXPECT_TRUE(PumpUntil([&] { return text->GetValue() == "Strand"; }))
+                                      << "the typed caption did not reach the field";
                                   combo->SetFocus();
                                   combo->Select(2);
                                   wxCommandEvent chosen(wxEVT_COMBOBOX, 3817);
@@ -150,7 +157,9 @@ TEST_F(SettingsDialogWindow, CaptionTakesTextAndSide) {
                                   chosen.SetEventObject(combo);
                                   combo->ProcessWindowEvent(chosen);
                                   ClickAt(Control<wxCheckBox>(d, 3818));
-                                  Pump(200);
+                                  EXPECT_TRUE(PumpUntil([&] {
+                                      return PixelAt(Grab(d->FindWindow(3826)), {120, 80}) == wxColour(128, 128, 128);
+                                  })) << "the sample does not show the checked side";
                                   const wxImage sample = Grab(d->FindWindow(3826));
                                   EXPECT_EQ(PixelAt(sample, {120, 80}), wxColour(128, 128, 128));
                               },
@@ -201,7 +210,8 @@ TEST_F(SettingsDialogWindow, HeaderFooterTakesATypedHeightOnlyAfterOk) {
                                   Type("12");
                                   ClickAt(Control<wxCheckBox>(d, 1081));
                                   ClickAt(Control<wxCheckBox>(d, 1033));
-                                  EXPECT_TRUE(Control<wxCheckBox>(d, 1034)->IsEnabled());
+                                  EXPECT_TRUE(PumpUntil([&] { return Control<wxCheckBox>(d, 1034)->IsEnabled(); }))
+                                      << "the click on the footer box did not enable its neighbour";
                                   EXPECT_EQ(doc.layout.GetHeaderText(), 0);  // only the copy changes
                               },
                               "header_footer_dialog.png");
