@@ -19,6 +19,7 @@
 
 #include "ui/support/BannerJob.h"
 #include "ui/support/ProgramRun.h"
+#include "ui/support/RealInput.h"
 #include "ui/support/RunningProgramTest.h"
 #include "ui/support/ScreenWatcher.h"
 #include "document/LayoutDocument.h"
@@ -226,7 +227,7 @@ CLayoutSetting* PrintStatusRun::NewBanner(const std::string& queue) {
         chosen.SetEventObject(printers);
         chosen.SetInt(printers->GetSelection());
         printers->GetEventHandler()->ProcessEvent(chosen);
-        Settle(10);
+        EXPECT_TRUE(WaitUntil([&] { return layout->Texts().printerName == queue; })) << "the printer was not taken";
     }
     ChosenPictures files;
     files.files = WriteCameraPictures(run->Root() / "Kamera", 4);
@@ -234,7 +235,9 @@ CLayoutSetting* PrintStatusRun::NewBanner(const std::string& queue) {
         ScopedHostService<ToolWindows> dialog(&files);
         MenuCommand(kCmdLoadImage);
     }
-    Settle(20);
+    const int placed = int(files.files.size());
+    EXPECT_TRUE(WaitUntil([&] { return CountObjectsOfKind(layout->ItemListHead(), kKindImage) == placed; }))
+        << "the pictures were not placed";
     return layout;
 }
 
@@ -250,12 +253,13 @@ std::set<fs::path> FilesIn(const fs::path& folder) {
 /// the job's window is gone.
 void PrintWithCtrlP(const ObservingServices& services) {
     CMainFrame::Get()->Raise();
-    Settle(5);
+    ASSERT_TRUE(WaitUntil([] { return KeysReach(CMainFrame::Get()); })) << "the keys do not reach the main window";
     wxUIActionSimulator keys;
     keys.Char('p', wxMOD_CONTROL);
-    for (int i = 0; i < 3000 && services.jobs == 0; ++i) Settle(1);
-    for (int i = 0; i < 12000 && services.log.destroyed == Clock::time_point{}; ++i) Settle(1);
-    Settle(5);
+    ASSERT_TRUE(WaitUntil([&] { return services.jobs > 0; })) << "Ctrl+P started no job";
+    // The job runs on the program's loop: what it does after its window went is done
+    // when the wait sees it gone.
+    ASSERT_TRUE(WaitUntil([&] { return services.log.destroyed != Clock::time_point{}; })) << "the job did not end";
 }
 
 /// The window as it looks at rest, for comparing its fixed parts.

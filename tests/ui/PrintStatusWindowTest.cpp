@@ -17,6 +17,7 @@
 #include <wx/window.h>
 
 #include "ui/support/PaintedViewWindow.h"
+#include "ui/support/RealInput.h"
 #include "ui/support/Screen.h"
 #include "core/view/PrintJobFixture.h"
 #include "platform/gfx/Colour.h"
@@ -212,13 +213,12 @@ TEST_F(PrintStatusWindowTest, ShowsProgressDisablesItsOwnerAndCancelStopsTheJob)
         EXPECT_TRUE(f.messages.shown.empty());
 
         // Afterwards the owner works again, the window is gone and the view draws.
-        Settle(10);
-        EXPECT_TRUE(frame->IsEnabled());
+        EXPECT_TRUE(vx::test::WaitUntil([&] { return frame->IsEnabled(); })) << "the owner stays disabled";
         wxTheApp->ProcessIdle();
         EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u) << "the status window is gone";
         window->Refresh();
-        Settle(10);
-        EXPECT_EQ(window->last, vx::PaintResult::Drawn);
+        EXPECT_TRUE(vx::test::WaitUntil([&] { return window->last == vx::PaintResult::Drawn; }))
+            << "the view does not draw";
         f.ExpectPutBack();
 
         frame->Destroy();

@@ -1,6 +1,7 @@
 #include "ui/support/GalleryFixture.h"
 
 #include <wx/combo.h>
+#include <wx/vlbox.h>
 
 #include "ui/controls/CDisabledItemCombo.h"
 
@@ -39,11 +40,17 @@ TEST_F(DisabledItemComboWindow, GreyEntryByKeyboardRestoresThePreviousAndNotifie
                                        (wxWindow::FindFocus() && wxWindow::FindFocus()->GetParent() == combo); }));
     combo->Popup();
     ASSERT_TRUE(PumpUntil([&] { return combo->IsPopupShown(); }));
+    auto* rows = static_cast<wxVListBox*>(combo->GetPopupControl()->GetControl());
     mSim.Char(WXK_DOWN);
-    Pump();
+    ASSERT_TRUE(PumpUntil([&] { return rows->GetSelection() == 1; })) << "Down did not reach the grey entry";
     mSim.Char(WXK_RETURN);
     ASSERT_TRUE(PumpUntil([&] { return !combo->IsPopupShown(); }));
-    Pump(300);
+    // The owner is told after the restore, from the queue: once that has run, and a
+    // call queued behind it too, no second notice can be on its way.
+    ASSERT_TRUE(PumpUntil([&] { return events > 0; })) << "the owner was not told";
+    bool behind = false;
+    combo->CallAfter([&] { behind = true; });
+    ASSERT_TRUE(PumpUntil([&] { return behind; })) << "the queue did not run";
     EXPECT_EQ(combo->GetSelection(), 0);
     EXPECT_EQ(combo->GetValue(), "Erster");
     EXPECT_EQ(events, 1);
@@ -61,11 +68,16 @@ TEST_F(DisabledItemComboWindow, ClickOnAGreyRowLeavesThePopupOpen) {
     const int rowHeight = list->GetClientSize().y / 4;
     EXPECT_EQ(list->GetClientSize().y / rowHeight, 4);  // three entries open four rows high
     ClickAt(list, wxMOUSE_BTN_LEFT, wxPoint(30, rowHeight + rowHeight / 2));
-    Pump(200);
+    // The pointer moved on to the third row after the click: once the list follows it,
+    // the click has been handled.
+    const wxPoint third(30, 2 * rowHeight + rowHeight / 2);
+    MoveTo(list, third);
+    ASSERT_TRUE(PumpUntil([&] { return static_cast<wxVListBox*>(list)->GetSelection() == 2; }))
+        << "the open list does not follow the pointer";
     EXPECT_TRUE(combo->IsPopupShown());
     EXPECT_EQ(combo->GetSelection(), 0);
     SavePng(mFrame, "CDisabledItemCombo-open.png");
-    ClickAt(list, wxMOUSE_BTN_LEFT, wxPoint(30, 2 * rowHeight + rowHeight / 2));
+    ClickAt(list, wxMOUSE_BTN_LEFT, third);
     ASSERT_TRUE(PumpUntil([&] { return !combo->IsPopupShown(); }));
     EXPECT_EQ(combo->GetSelection(), 2);
     EXPECT_EQ(events, 1);

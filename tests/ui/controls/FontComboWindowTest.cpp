@@ -47,20 +47,21 @@ TEST_F(FontComboWindow, ListsTheMachinesOutlineFontsWithTheirPicture) {
     combo->SelectByText("DejaVu Sans", true);
     combo->Popup();
     ASSERT_TRUE(PumpUntil([&] { return combo->IsPopupShown(); }));
-    Pump(200);
     wxWindow* list = combo->GetPopupControl()->GetControl();
-    SavePng(list, "CFontComboBox-open.png");
     // The picture of an outline font: its dark strokes in the first 16 pixels of a row.
-    const wxImage shot = Grab(list);
     const int rowHeight = vx::dialogs::FontListEntryHeight();
-    const int firstVisible = static_cast<wxVListBox*>(list)->GetVisibleRowsBegin();
-    const int row = dejaVu - firstVisible;
-    ASSERT_GE(row, 0);
-    int dark = 0;
-    for (int y = row * rowHeight; y < (row + 1) * rowHeight && y < shot.GetHeight(); ++y)
-        for (int x = 0; x < 16; ++x)
-            if (shot.GetRed(x, y) < 60 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60) ++dark;
-    EXPECT_GT(dark, 5);
+    const auto darkInRow = [&] {
+        const wxImage shot = Grab(list);
+        const int row = dejaVu - static_cast<wxVListBox*>(list)->GetVisibleRowsBegin();
+        int dark = 0;
+        for (int y = row * rowHeight; row >= 0 && y < (row + 1) * rowHeight && y < shot.GetHeight(); ++y)
+            for (int x = 0; x < 16; ++x)
+                if (shot.GetRed(x, y) < 60 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60) ++dark;
+        return dark;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return darkInRow() > 5; })) << "no picture on the font's row";
+    ASSERT_GE(dejaVu - static_cast<wxVListBox*>(list)->GetVisibleRowsBegin(), 0);
+    SavePng(list, "CFontComboBox-open.png");
     combo->Dismiss();
 }
 
@@ -93,7 +94,7 @@ TEST_F(FontComboWindow, DropDownWidthFollowsTheLongestEntry) {
 
     // Next to the screen's right edge the list ends at the edge.
     mFrame->Move(1280 - 200, 40);
-    Pump(300);
+    ASSERT_TRUE(PumpUntil([&] { return combo->GetScreenRect().x > 1280 - 200; })) << "the window did not move";
     const int atEdge = WidenComboDropDown(combo);
     EXPECT_EQ(combo->GetScreenRect().x + atEdge, 1280);
 }
@@ -147,14 +148,19 @@ TEST_F(ControlGallery, OneOfEachControl) {
 }
 
 TEST_F(ControlGallery, SwatchKeepsItsColourWhenTheChooserIsCancelled) {
+    int asked = 0;
     auto* swatch = new ColourSwatchButton(mPanel, wxID_ANY, wxColour(200, 30, 30),
-                                          [](wxWindow*, const wxColour&) { return std::optional<wxColour>(); },
+                                          [&](wxWindow*, const wxColour&) {
+                                              ++asked;
+                                              return std::optional<wxColour>();
+                                          },
                                           wxPoint(20, 20));
     int pressed = 0;
     mPanel->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++pressed; });
     Pump();
     ClickAt(swatch);
-    Pump(200);
+    // The chooser runs inside the click's handling: once it was asked, the click is done.
+    ASSERT_TRUE(PumpUntil([&] { return asked == 1; })) << "the click did not open the chooser";
     EXPECT_EQ(pressed, 0);
     EXPECT_EQ(swatch->GetColour(), wxColour(200, 30, 30));
 }

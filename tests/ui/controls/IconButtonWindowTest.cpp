@@ -44,23 +44,33 @@ TEST_F(IconButtonWindow, IconIsGreyAtRestAndColouredUnderTheMouse) {
     EXPECT_EQ(PixelAt(Grab(button), {0, 10}), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNHIGHLIGHT));
     SavePng(mPanel, "CIconButton-hover.png");
 
-    // A passive button shows the normal icon and never sends clicks.
+    // A passive button shows the normal icon and never sends clicks. A click on the
+    // labelled button after it shows when both have been handled.
     int passiveClicks = 0;
+    int labelledClicks = 0;
     passive->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++passiveClicks; });
+    labelled->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++labelledClicks; });
     ClickAt(passive);
+    ClickAt(labelled);
+    ASSERT_TRUE(PumpUntil([&] { return labelledClicks == 1; })) << "the click after it was not handled";
     EXPECT_EQ(passiveClicks, 0);
 }
 
 TEST_F(IconButtonWindow, DoubleClickCountsTwoClicksAndKeysClickToo) {
     auto* button = new CIconButton(mPanel, wxID_ANY, "", wxPoint(20, 20), wxSize(40, 40));
     button->SetIcons(RedSquare());
+    auto* other = new CIconButton(mPanel, wxID_ANY, "", wxPoint(80, 20), wxSize(40, 40));
+    other->SetIcons(RedSquare());
     int clicks = 0;
-    mPanel->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+    int otherClicks = 0;
+    mPanel->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { ++(e.GetEventObject() == button ? clicks : otherClicks); });
     Pump();
     MoveTo(button);
     mSim.MouseDblClick();
     EXPECT_TRUE(PumpUntil([&] { return clicks == 2; }));
-    Pump(200);
+    // A click on the other button shows when the double click has been handled whole.
+    ClickAt(other);
+    ASSERT_TRUE(PumpUntil([&] { return otherClicks == 1; })) << "the click after it was not handled";
     EXPECT_EQ(clicks, 2);
 
     button->SetFocus();

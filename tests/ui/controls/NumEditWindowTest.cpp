@@ -105,12 +105,20 @@ TEST_F(NumEditWindow, TypedKeysFollowTheRangeAndNothingIsPasted) {
     edit->SetFocus();
     Pump();
     ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
+    // Keys that must change nothing are followed by a caret key: once the caret stands
+    // where that key puts it, the keys before it have been handled.
+    const auto caretKey = [&](int key, long at) {
+        mSim.Char(key);
+        return PumpUntil([&] { return edit->GetInsertionPoint() == at; });
+    };
 
     Type("50");
-    EXPECT_EQ(edit->GetValue(), "50");
+    EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "50"; })) << edit->GetValue();
     Type("0");
-    EXPECT_EQ(edit->GetValue(), "100.00");
+    EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "100.00"; })) << edit->GetValue();
+    edit->SetInsertionPointEnd();
     Type("x-");
+    ASSERT_TRUE(caretKey(WXK_HOME, 0)) << "the keys were not handled";
     EXPECT_EQ(edit->GetValue(), "100.00");
 
     edit->SetValue("12");
@@ -126,22 +134,24 @@ TEST_F(NumEditWindow, TypedKeysFollowTheRangeAndNothingIsPasted) {
     }
     Pump();
     mSim.Char('v', wxMOD_CONTROL);
-    Pump();
+    ASSERT_TRUE(caretKey(WXK_HOME, 0)) << "the keys were not handled";
     EXPECT_EQ(edit->GetValue(), "12");
     ASSERT_TRUE(PressRightCtrlV());
-    Pump();
+    ASSERT_TRUE(caretKey(WXK_END, 2)) << "the keys were not handled";
     EXPECT_EQ(edit->GetValue(), "12");
     mSim.Char(WXK_INSERT, wxMOD_SHIFT);
-    Pump();
+    ASSERT_TRUE(caretKey(WXK_HOME, 0)) << "the keys were not handled";
     EXPECT_EQ(edit->GetValue(), "12");
 
     const int before = VisibleToplevels();
     ASSERT_GT(before, 0);
     ClickAt(edit, wxMOUSE_BTN_RIGHT);
-    Pump(300);
+    // An open menu would take this key: the caret stays and the wait fails as well.
+    EXPECT_TRUE(caretKey(WXK_END, 2)) << "the click was not handled, or a menu took the keys";
     EXPECT_EQ(VisibleToplevels(), before) << "the entry's own menu opened";
     mSim.Char(WXK_ESCAPE);
     ClickAt(edit, wxMOUSE_BTN_MIDDLE);
+    ASSERT_TRUE(caretKey(WXK_HOME, 0)) << "the click was not handled";
     EXPECT_EQ(edit->GetValue(), "12");
 
     // Text put in by the program around the filter is taken back too.
@@ -157,7 +167,7 @@ TEST_F(NumEditWindow, LeavingWithCheckOnLeaveClampsWithoutHoldingTheFocus) {
     edit->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
     Type("5");
-    EXPECT_EQ(edit->GetValue(), "5");
+    EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "5"; })) << edit->GetValue();
     other->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == other; }));
     EXPECT_EQ(edit->GetValue(), "10.00");
@@ -170,21 +180,22 @@ TEST_F(NumEditWindow, TypedCommaAndThePadsDecimalKeyGiveThePoint) {
     ASSERT_TRUE(PumpUntil([&] { return wxWindow::FindFocus() == edit; }));
 
     Type("10,5");
-    EXPECT_EQ(edit->GetValue(), "10.5");
+    EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "10.5"; })) << edit->GetValue();
     Type(",7");
-    EXPECT_EQ(edit->GetValue(), "10.57") << "a second decimal sign is dropped";
+    EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "10.57"; }))
+        << edit->GetValue() << ": a second decimal sign is dropped";
 
     edit->SetValue("");
     Type("12");
     ASSERT_TRUE(PressGermanPadDecimalKey([] { Pump(); }));
     Type("25");
-    EXPECT_EQ(edit->GetValue(), "12.25");
+    EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "12.25"; })) << edit->GetValue();
     SavePng(edit, "CNumEditDecimalComma.png");
 
     // A comma over a selection stands in for it, as any typed key does.
     edit->SetSelection(0, -1);
     Type(",");
-    EXPECT_EQ(edit->GetValue(), ".");
+    EXPECT_TRUE(PumpUntil([&] { return edit->GetValue() == "."; })) << edit->GetValue();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/document/PrintCommandsFixture.h"
 #include "core/printing/PrinterTestSupport.h"
 #include "ui/support/ProgramRun.h"
+#include "ui/support/RealInput.h"
 #include "ui/support/RunningProgramTest.h"
 #include "app/AppCore.h"
 #include "app/DirectPrintState.h"
@@ -82,16 +83,16 @@ CDirectPrintDlg* ShowDirectPrintWindow() {
 }
 
 /// Drops file on the window's first button as the toolkit does, and lets the program
-/// work until the direct print has ended.
-void DropOnFirstButton(CDirectPrintDlg& window, const fs::path& file) {
+/// work until the direct print has ended: it told the user something (shown, empty
+/// before) and runs no more.
+void DropOnFirstButton(CDirectPrintDlg& window, const fs::path& file, const std::vector<std::string>& shown) {
     auto* target = dynamic_cast<wxFileDropTarget*>(window.Button(0)->GetDropTarget());
     ASSERT_NE(target, nullptr);
     wxArrayString names;
     names.Add(wxString::FromUTF8(PathText(file)));
     EXPECT_TRUE(target->OnDropFiles(5, 5, names));
-    Settle(3);
-    for (int i = 0; i < 2000 && DirectPrintState::Running(); ++i) Settle(1);
-    Settle();
+    ASSERT_TRUE(WaitUntil([&] { return !shown.empty() && !DirectPrintState::Running(); }))
+        << "the dropped file was not taken up, or its print did not end";
 }
 
 /// The program with the shipped file queue as its only printer, printing into a folder
@@ -143,8 +144,8 @@ TEST_F(DirectPrintDrop, ALayoutDroppedOnAPrinterButtonPrintsItsPagesAndTheOpenLa
     run->Hook().shown.clear();
     EXPECT_TRUE(target->OnDropFiles(5, 5, names));
     EXPECT_TRUE(PdfsIn(run->Output()).empty()) << "nothing prints inside the drag";
-    for (int i = 0; i < 2000 && (PdfsIn(run->Output()).empty() || DirectPrintState::Running()); ++i) Settle(1);
-    Settle();
+    ASSERT_TRUE(WaitUntil([&] { return !PdfsIn(run->Output()).empty() && !DirectPrintState::Running(); }))
+        << "the dropped layout did not print";
 
     EXPECT_EQ(run->Hook().shown, std::vector<std::string>{LoadString(IDS_DIRECT_PRINT_NO_EDITING)});
     ASSERT_EQ(FilesUnder(run->Output()), std::set<fs::path>{"Hochzeit.kqf.pdf"}) << "one proof, no part file";
@@ -203,7 +204,7 @@ TEST_F(DirectPrintDrop, ABannerPastItsRollIsRefusedWithTheLayoutWindowsMessage) 
     ASSERT_NE(window, nullptr);
     const std::set<fs::path> printedBefore = FilesUnder(run->Output());
     run->Hook().shown.clear();
-    DropOnFirstButton(*window, dropped);
+    DropOnFirstButton(*window, dropped, run->Hook().shown);
 
     EXPECT_EQ(run->Hook().shown,
               (std::vector<std::string>{LoadString(IDS_DIRECT_PRINT_NO_EDITING), LoadString(IDS_PAGE_COUNT_LIMIT)}));
@@ -267,12 +268,10 @@ TEST_F(DirectPrintDrop, AFileDroppedWhileAPrintFromTheMenuRunsIsRefusedAndThatPr
     MenuCommand(kCmdPrint);
     returned = true;
     std::vector<fs::path> pdfs;
-    for (int i = 0; i < 2000 && (pdfs.empty() || fs::exists(pdfs[0].string() + ".part") || PrintJob::AnyRunning());
-         ++i) {
-        Settle(1);
+    EXPECT_TRUE(WaitUntil([&] {
         pdfs = PdfsIn(run->Output());
-    }
-    Settle(20);
+        return !pdfs.empty() && !fs::exists(pdfs[0].string() + ".part") && !PrintJob::AnyRunning();
+    })) << "the menu's print did not end";
 
     ASSERT_TRUE(result.has_value()) << "the print let no events through";
     EXPECT_EQ(*result, DirectPrintResult::Refused);

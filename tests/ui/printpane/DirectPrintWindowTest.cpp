@@ -1,6 +1,7 @@
 #include "ui/support/GalleryFixture.h"
 
 #include <map>
+#include <memory>
 
 #include "app/DirectPrintController.h"
 #include "app/DirectPrintState.h"
@@ -115,7 +116,14 @@ TEST_F(DirectPrintWindow, ClosingWaitsForTheRunningPrint) {
     {
         vx::DirectPrintState::RunningScope running;
         EXPECT_FALSE(dialog->Close());
-        Pump();
+        // A window closed goes at the next idle time: once the frame had its idle event,
+        // after the deletions of that turn, the window would be gone.
+        auto idled = std::make_shared<bool>(false);
+        mFrame->Bind(wxEVT_IDLE, [idled](wxIdleEvent& e) {
+            *idled = true;
+            e.Skip();
+        });
+        ASSERT_TRUE(PumpUntil([&] { return *idled; })) << "the program had no idle time";
         EXPECT_EQ(CDirectPrintDlg::Instance(), dialog);
     }
     dialog->Move(123, 111);
@@ -123,8 +131,7 @@ TEST_F(DirectPrintWindow, ClosingWaitsForTheRunningPrint) {
     const wxPoint at = dialog->GetPosition();
     EXPECT_TRUE(dialog->Close());
     dialog = nullptr;
-    Pump();
-    EXPECT_EQ(CDirectPrintDlg::Instance(), nullptr);
+    EXPECT_TRUE(PumpUntil([] { return CDirectPrintDlg::Instance() == nullptr; })) << "the window stayed";
     EXPECT_EQ(app.preferences.directPrintX, at.x);
     EXPECT_EQ(app.preferences.directPrintY, at.y);
 }

@@ -34,12 +34,18 @@ TEST_F(PrintPaneWindow, SectionButtonIsAnEvenTriangleThatTakesClicksInside) {
     button->SetFillColor(wxColour(0x28, 0x28, 0x28));
     int clicks = 0;
     button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+    // A click is handled when its release has reached the button.
+    int releases = 0;
+    button->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent& e) {
+        ++releases;
+        e.Skip();
+    });
     Pump(200);
     SavePng(mPanel, "CSectionButton-right.png");
     // Right: the top-right corner of the square is outside the triangle.
     EXPECT_TRUE(PumpUntil([&] { return PixelAt(Grab(button), {10, 19}) == wxColour(0x28, 0x28, 0x28); }));
     ClickAt(button, wxMOUSE_BTN_LEFT, wxPoint(36, 3));
-    Pump();
+    ASSERT_TRUE(PumpUntil([&] { return releases == 1; })) << "the click did not reach the button";
     EXPECT_EQ(clicks, 0);
     ClickAt(button, wxMOUSE_BTN_LEFT, wxPoint(10, 20));
     EXPECT_TRUE(PumpUntil([&] { return clicks == 1; }));
@@ -48,7 +54,7 @@ TEST_F(PrintPaneWindow, SectionButtonIsAnEvenTriangleThatTakesClicksInside) {
     Pump();
     SavePng(mPanel, "CSectionButton-down.png");
     ClickAt(button, wxMOUSE_BTN_LEFT, wxPoint(3, 36));  // below-left: outside a downward triangle
-    Pump();
+    ASSERT_TRUE(PumpUntil([&] { return releases == 3; })) << "the click did not reach the button";
     EXPECT_EQ(clicks, 1);
 }
 
@@ -59,13 +65,19 @@ TEST_F(PrintPaneWindow, ArrowSpinStepsByItsHalvesWithinItsRange) {
     std::vector<int> steps;
     spin->Bind(wxEVT_SPIN_UP, [&](wxSpinEvent&) { steps.push_back(1); });
     spin->Bind(wxEVT_SPIN_DOWN, [&](wxSpinEvent&) { steps.push_back(-1); });
+    // A click is handled when its release has reached the spin button.
+    int releases = 0;
+    spin->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent& e) {
+        ++releases;
+        e.Skip();
+    });
     Pump();
     SavePng(mPanel, "CArrowSpin.png");
     ClickAt(spin, wxMOUSE_BTN_LEFT, wxPoint(9, 5));
     ASSERT_TRUE(PumpUntil([&] { return steps.size() == 1; }));
     EXPECT_EQ(spin->GetValue(), 2);
     ClickAt(spin, wxMOUSE_BTN_LEFT, wxPoint(9, 5));  // at the top of the range
-    Pump();
+    ASSERT_TRUE(PumpUntil([&] { return releases == 2; })) << "the click did not reach the spin button";
     EXPECT_EQ(steps, std::vector<int>{1});
     ClickAt(spin, wxMOUSE_BTN_LEFT, wxPoint(9, 22));
     ASSERT_TRUE(PumpUntil([&] { return steps.size() == 2; }));
@@ -210,8 +222,10 @@ struct FakePresets : vx::PrintPresetsDialog {
 
 struct FakeOutputColour : vx::PrinterSetupServices {
     bool answer = true;
+    int runs = 0;
     vx::CLayoutSetting* layout = nullptr;
     bool RunOutputColorDialog() override {
+        ++runs;
         if (answer && layout) layout->SetColorMatchPrinter(1);
         return answer;
     }
@@ -268,7 +282,8 @@ TEST_F(PrintPane, MoreButtonsRunTheirDialogsAndTheProfileListFollows) {
     // recommendation and is closed; a cancelled dialog changes nothing.
     output.answer = false;
     ClickAt(moreColour);
-    Pump();
+    // The pane reads the dialog's answer as it returns: once it ran, the click is done.
+    ASSERT_TRUE(PumpUntil([&] { return output.runs == 1; })) << "the button did not run the dialog";
     EXPECT_EQ(profiles->GetSelection(), 1);
     output.answer = true;
     ClickAt(moreColour);
