@@ -161,8 +161,8 @@ protected:
             if (dynamic_cast<wxMessageDialog*>(&dialog) || opened) return std::nullopt;
             opened = true;
             wxTheApp->CallAfter([&, d = &dialog] {
-                for (int i = 0; i < 2000 && !d->IsShownOnScreen(); ++i) Settle(1);
-                Settle(5);
+                // The toolkit calls a dialog shown at once; the clicks need it on the screen.
+                EXPECT_TRUE(WaitUntil([d] { return Viewable(d); })) << "the dialog did not come on the screen";
                 act(*d);
                 if (!d->IsModal()) ended = d->GetReturnCode();
                 else d->EndModal(wxID_CANCEL);
