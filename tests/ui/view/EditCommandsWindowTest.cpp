@@ -102,7 +102,7 @@ protected:
         frame->Show();
         frame->Raise();
         Pump(300);
-        PumpUntil([this] { return frame->IsShownOnScreen() && frame->IsActive(); }, 1000);
+        PumpUntil([this] { return frame->IsShownOnScreen() && frame->IsActive(); });
 
         EXPECT_TRUE(services.creating);  // the new view set it
         app.active = &t.layout;

@@ -68,7 +68,7 @@ protected:
         frame->Show();
         frame->Raise();
         Pump(300);
-        PumpUntil([this] { return frame->IsShownOnScreen() && frame->IsActive(); }, 1000);
+        PumpUntil([this] { return frame->IsShownOnScreen() && frame->IsActive(); });
         app.active = &layout;
         view->OnInitialUpdate(&layout);
         Pump(200);
