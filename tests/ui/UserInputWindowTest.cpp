@@ -19,6 +19,7 @@
 #include <wx/settings.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 #include "core/imaging/JpegFixtures.h"
 #include "core/templates/OrganizerFolder.h"
@@ -49,6 +50,10 @@
 #include "ui/view/FrameToolWindows.h"
 #include "view/EditCommands.h"
 
+// Last, as X's headers define names that wx's use.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace fs = std::filesystem;
 
 wxIMPLEMENT_APP_NO_MAIN(CGPApp);
@@ -75,7 +80,7 @@ wxPoint ScreenCentre(wxWindow* window) { return ScreenCentre(window, wxRect(wind
 /// window manager the server gives the keys to the window under it.
 void PointAt(wxWindow* window) {
     MovePointer(ScreenCentre(window));
-    WaitFor([window] { return window->IsShownOnScreen(); }, 2000);
+    WaitFor([window] { return window->IsShownOnScreen(); });
     Settle(5);
 }
 
@@ -196,6 +201,14 @@ bool Editing(CTemplateOrganizeDlg& dialog) {
     return dialog.List()->GetEditControl() != nullptr || dialog.Tree()->GetEditControl() != nullptr;
 }
 
+/// Waits until the program has handled the work its handlers queued so far (events they
+/// posted, work called after): a check for what a key must not do looks after it.
+bool QueuedWorkDone() {
+    auto done = std::make_shared<bool>(false);
+    wxTheApp->CallAfter([done] { *done = true; });
+    return WaitFor([done] { return *done; });
+}
+
 /// A name edited in the organiser as a user does it: the way into the edit, the name
 /// typed in German letters, the key that ends it; what reached the template folder and
 /// the category file, and whether the organiser stayed open.
@@ -262,7 +275,7 @@ TEST_F(UserInput, OrganizerRenamesWithF2AndASlowSecondClick) {
             Shot(&dialog, "userinput/" + Under() + "/organizer-" + std::string(c.name) + ".png");
             PressKey(c.endKey);
             EXPECT_TRUE(WaitFor([&] { return !Editing(dialog); })) << "the edit ended";
-            Settle(10);
+            ASSERT_TRUE(QueuedWorkDone());
             EXPECT_TRUE(dialog.IsModal()) << "the organiser stays open";
             PressKey(WXK_ESCAPE);
             EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); })) << "Escape closes the organiser";
@@ -340,7 +353,7 @@ TEST_F(UserInput, OrganizerKeepsTheRenamedItemChosen) {
             }
             PressKey(WXK_ESCAPE);
             EXPECT_TRUE(WaitFor([&] { return !Editing(dialog); }));
-            Settle(10);
+            ASSERT_TRUE(QueuedWorkDone());
             EXPECT_TRUE(dialog.IsModal()) << "Escape ended the edit only";
             PressKey(WXK_ESCAPE);
             EXPECT_TRUE(WaitFor([&] { return !dialog.IsModal(); })) << "Escape closes the organiser";
@@ -473,6 +486,90 @@ TEST_F(UserInput, CropDialogTakesTypedSizesWithEnterAndNothingWithEscape) {
     }
 }
 
+/// A connection of the test's own, for asking the window manager and the restarted program.
+Display* OwnDisplay() {
+    static Display* display = XOpenDisplay(nullptr);
+    return display;
+}
+
+/// The window the window manager calls active (_NET_ACTIVE_WINDOW on the root window); 0
+/// when none is, or no window manager says.
+unsigned long ActiveWindow() {
+    Display* d = OwnDisplay();
+    if (!d) return 0;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    unsigned long active = 0;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+        data) {
+        if (format == 32 && count == 1) active = *reinterpret_cast<const unsigned long*>(data);
+        XFree(data);
+    }
+    return active;
+}
+
+/// Pings the program that owns window as a window manager does (_NET_WM_PING) and waits for
+/// its answer. The toolkit reads its next event from the server only once it has handled
+/// the one before: an answer tells that the input the server gave it before is handled.
+bool AnswersPing(unsigned long window) {
+    Display* d = OwnDisplay();
+    if (!d) return false;
+    static long stamp = 0;
+    ++stamp;
+    const Window root = DefaultRootWindow(d);
+    const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False), ping = XInternAtom(d, "_NET_WM_PING", False);
+    // The answer goes to the root window, to whoever watches its children.
+    XSelectInput(d, root, SubstructureNotifyMask);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(ping);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = long(window);
+    XSendEvent(d, window, False, NoEventMask, &event);
+    XFlush(d);
+    const bool answered = WaitFor([&] {
+        while (XPending(d)) {
+            XEvent got;
+            XNextEvent(d, &got);
+            if (got.type == ClientMessage && got.xclient.message_type == protocols &&
+                Atom(got.xclient.data.l[0]) == ping && got.xclient.data.l[1] == stamp)
+                return true;
+        }
+        return false;
+    });
+    XSelectInput(d, root, NoEventMask);
+    XSync(d, True);
+    return answered;
+}
+
+/// Waits until the window manager let the last click go on (it holds the pointer while
+/// it acts on a click into a window: activates, raises), then until the program that owns
+/// window answered a ping sent after that: the click is handled. Whether both came.
+bool ClickHandledBy(unsigned long window) {
+    Display* d = OwnDisplay();
+    if (!d) return false;
+    const bool released = WaitFor([d] {
+        const int grab = XGrabPointer(d, DefaultRootWindow(d), False, 0, GrabModeAsync, GrabModeAsync, None, None,
+                                      CurrentTime);
+        if (grab == GrabSuccess) XUngrabPointer(d, CurrentTime);
+        XSync(d, False);
+        return grab == GrabSuccess;
+    });
+    return released && AnswersPing(window);
+}
+
+/// With a window manager, waits until it made the top-level window the active one.
+/// Whether it did, or no window manager runs.
+bool ActivatedUnderManager(wxWindow* topLevel) {
+    return RunningWindowManager().empty() || WaitFor([topLevel] { return ActiveWindow() == XWindowOf(topLevel); });
+}
+
 FrameToolWindows* Tools() { return dynamic_cast<FrameToolWindows*>(HostService<ToolWindows>()); }
 
 int StackPlace(wxWindow* window) {
@@ -490,17 +587,19 @@ TEST_F(UserInput, InformationWindowStaysAboveAndShowsTheChosenPicture) {
     CImageInfoWnd* info = Tools()->InfoWindow();
     ASSERT_NE(info, nullptr) << "shown as the preferences ask";
     WaitFor([&] { return StackPlace(info) >= 0 && StackPlace(frame) >= 0; });
-    Settle(20);
     ASSERT_GE(StackPlace(frame), 0);
-    EXPECT_GT(StackPlace(info), StackPlace(frame)) << "after the start";
+    EXPECT_TRUE(WaitFor([&] { return StackPlace(info) > StackPlace(frame); })) << "after the start";
     Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/info-after-start.png");
 
-    // A click into the layout, away from the information window.
+    // A click into the layout, away from the information window (which covers the
+    // layout's lower left corner).
     LayoutPane* pane = frame->LayoutWindow()->RightPane();
-    const wxPoint intoLayout = pane->GetScreenRect().GetBottomLeft() + wxPoint(40, -40);
+    const wxPoint intoLayout = pane->GetScreenRect().GetBottomRight() - wxPoint(40, 40);
+    ASSERT_FALSE(info->GetScreenRect().Contains(intoLayout)) << "the click misses the information window";
     ClickAt(intoLayout);
-    Settle(20);
-    EXPECT_GT(StackPlace(info), StackPlace(frame)) << "after a click into the layout";
+    ASSERT_TRUE(ClickHandledBy(XWindowOf(frame))) << "the click was handled";
+    EXPECT_TRUE(ActivatedUnderManager(frame)) << "the click activated the main window";
+    EXPECT_TRUE(WaitFor([&] { return StackPlace(info) > StackPlace(frame); })) << "after a click into the layout";
     Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/info-after-click.png");
 
     // As at a start with the window on: the window manager meets the information window
@@ -516,8 +615,10 @@ TEST_F(UserInput, InformationWindowStaysAboveAndShowsTheChosenPicture) {
     ASSERT_TRUE(WaitFor([&] { return StackPlace(frame) >= 0; }));
     Settle(20);
     ClickAt(intoLayout);
-    Settle(20);
-    EXPECT_GT(StackPlace(info), StackPlace(frame)) << "shown before the main window, after a click into the layout";
+    ASSERT_TRUE(ClickHandledBy(XWindowOf(frame))) << "the click was handled";
+    EXPECT_TRUE(ActivatedUnderManager(frame)) << "the click activated the main window";
+    EXPECT_TRUE(WaitFor([&] { return StackPlace(info) > StackPlace(frame); }))
+        << "shown before the main window, after a click into the layout";
     Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/info-shown-first-after-click.png");
 
     // Opened again with a picture just loaded into a new layout, which leaves it chosen.
@@ -563,7 +664,7 @@ public:
     /// Whether its layout window came, after the template chooser if one came first.
     bool Started() {
         if (mPid <= 0) return false;
-        if (!WaitFor([&] { return Find("TEVRA Vellicor EX - ") != 0 || Find("Vorlage") != 0; }, 30000)) return false;
+        if (!WaitFor([&] { return Find("TEVRA Vellicor EX - ") != 0 || Find("Vorlage") != 0; })) return false;
         Settle(20);
         if (const unsigned long chooser = Find("Vorlage")) {
             MovePointer(WindowRect(chooser).GetPosition() + wxPoint(40, 40));
@@ -618,8 +719,11 @@ TEST_F(UserInput, InformationWindowOfARestartStaysAboveTheMainWindow) {
     EXPECT_TRUE(WaitFor([&] { return place(info) > place(frame); })) << "after the start: " << Titles();
     const wxRect frameRect = WindowRect(frame);
     ClickAt(frameRect.GetBottomRight() - wxPoint(80, 80));
-    Settle(40);
-    EXPECT_GT(place(info), place(frame)) << "after a click into the layout";
+    ASSERT_TRUE(ClickHandledBy(frame)) << "the window manager and the restarted program handled the click";
+    if (!RunningWindowManager().empty()) {
+        EXPECT_EQ(ActiveWindow(), frame) << "the click activated the main window";
+    }
+    EXPECT_TRUE(WaitFor([&] { return place(info) > place(frame); })) << "after a click into the layout: " << Titles();
     Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/restart-after-click.png");
 }
 
@@ -699,8 +803,10 @@ TEST_F(UserInput, OwnerDrawnListsStripeAndShowTheSelectionAsTheirKindAsks) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(dynamic_cast<COwnerDrawListCtrl*>(c.list), nullptr) << "an owner-drawn list";
         ASSERT_GE(c.list->GetItemCount(), 4);
-        wxGetTopLevelParent(c.list)->Raise();
-        Settle(10);
+        wxWindow* top = wxGetTopLevelParent(c.list);
+        top->Raise();
+        ASSERT_TRUE(ActivatedUnderManager(top)) << "raised";
+        Repaint(top);
         EXPECT_EQ(RowColour(c.list, 0), grey);
         EXPECT_EQ(RowColour(c.list, 1), window);
         wxRect row;
@@ -711,8 +817,15 @@ TEST_F(UserInput, OwnerDrawnListsStripeAndShowTheSelectionAsTheirKindAsks) {
         EXPECT_EQ(RowColour(c.list, 2), highlight) << "focused: the selection across the row";
         Shot(c.list, "userinput/" + Under() + "/list-" + std::string(c.name) + "-focused.png");
         ClickAt(elsewhere);
-        WaitFor([&] { return !TakesKeys(c.list); }, 3000);
-        Settle(10);
+        // Under a window manager the click activates the main window, and the list's
+        // window shows that it lost the keys once the program knows.
+        ASSERT_TRUE(ClickHandledBy(XWindowOf(frame))) << "the click was handled";
+        ASSERT_TRUE(ActivatedUnderManager(frame)) << "the click activated the main window";
+        if (top != frame && !RunningWindowManager().empty()) {
+            ASSERT_TRUE(WaitFor([&] { return !static_cast<wxTopLevelWindow*>(top)->IsActive(); }))
+                << "the list's window knows it is no longer active";
+        }
+        Repaint(top);
         ASSERT_NE(c.list->GetItemState(2, wxLIST_STATE_SELECTED), 0) << "still selected";
         // Without a window manager a click moves no keyboard focus between windows: the
         // information window's list keeps it.

@@ -279,7 +279,11 @@ TEST_F(OrganizerWindow, EscapeEndsALabelEditBeforeItClosesTheDialog) {
         if (editing) dialog.Tree()->GetEditControl()->SetFocus();
         Pump(50);
         mSim.Char(WXK_ESCAPE);
-        Pump(200);
+        PumpUntil([&] { return dialog.Tree()->GetEditControl() == nullptr; });
+        // What the key's handlers queued runs before the dialog is looked at.
+        bool queuedDone = false;
+        dialog.CallAfter([&queuedDone] { queuedDone = true; });
+        PumpUntil([&] { return queuedDone; });
         openAfterEscape = dialog.IsModal();
         editAfterEscape = dialog.Tree()->GetEditControl() != nullptr;
         mSim.Char(WXK_ESCAPE);

@@ -102,7 +102,7 @@ protected:
         frame->Show();
         frame->Raise();
         Pump(300);
-        PumpUntil([this] { return frame->IsShownOnScreen() && frame->IsActive(); }, 1000);
+        PumpUntil([this] { return frame->IsShownOnScreen() && frame->IsActive(); });
 
         EXPECT_TRUE(services.creating);  // the new view set it
         app.active = &t.layout;
@@ -318,9 +318,8 @@ TEST_F(EditCommandsWindow, RightClickWithShiftOnTheDeskClearsThenTheMenuOpens) {
     mSim.KeyDown(WXK_SHIFT);
     ClickAt(view, wxMOUSE_BTN_RIGHT, wxPoint(4, 4));
     mSim.KeyUp(WXK_SHIFT);
-    Pump(150);
+    EXPECT_TRUE(PumpUntil([&] { return contextMenus >= 1; })) << "the context menu was asked for";
     EXPECT_EQ(SelectionFlags(), (std::vector<int>(6, 0)));
-    EXPECT_GE(contextMenus, 1);
 
     ClickAt(view, wxMOUSE_BTN_RIGHT, Centre(*second));
     EXPECT_EQ(SelectionFlags(), (std::vector<int>{0, 1, 0, 0, 0, 0}));
@@ -343,16 +342,15 @@ TEST_F(EditCommandsWindow, DoubleClicksOpenTheTextEditorAndThePreview) {
     Command(kCmdSelectAllFreeTexts);
     MoveTo(view, Centre(*textA));
     mSim.MouseDblClick();
-    Pump(250);
+    EXPECT_TRUE(PumpUntil([&] { return !frameCommands.empty(); })) << "the text editor's command";
     EXPECT_EQ(textA->GetDblClickSelected(), 1);
     EXPECT_EQ(frameCommands, std::vector<int>{33004});
 
     Command(kCmdSelectAllImages);
     MoveTo(view, Centre(*second));
     mSim.MouseDblClick();
-    Pump(250);
+    EXPECT_TRUE(PumpUntil([&] { return services.previewUpdates >= 1; })) << "the preview was updated";
     EXPECT_EQ(t.layout.GetCurrentItem(), second);
-    EXPECT_GE(services.previewUpdates, 1);
 }
 
 TEST_F(EditCommandsWindow, FocusMovesBetweenTheViewAndThePaneAndBack) {

@@ -112,7 +112,7 @@ protected:
         frame->Show();
         frame->Raise();
         Pump(300);
-        PumpUntil([this] { return frame->IsShownOnScreen() && frame->IsActive(); }, 1000);
+        PumpUntil([this] { return frame->IsShownOnScreen() && frame->IsActive(); });
     }
 
     void TearDown() override {

@@ -120,8 +120,10 @@ TEST_F(MainWindowHabits, SidewaysWheelScrollsTheLayoutSideways) {
     Settle(5);
     wxUIActionSimulator sim;
     // Near the view's lower right corner, which the tool windows leave free.
-    sim.MouseMove(pane->GetScreenRect().GetBottomRight() - wxPoint(40, 40));
-    Settle(5);
+    const wxPoint rest = pane->GetScreenRect().GetBottomRight() - wxPoint(40, 40);
+    sim.MouseMove(rest);
+    // The wheel turns come where the pointer is.
+    ASSERT_TRUE(WaitUntil([&] { return wxGetMousePosition() == rest; })) << "the pointer reached the view";
     const PixelPoint start = pane->Core().ScrollPosition();
     XButton(7);
     EXPECT_EQ(pane->Core().ScrollPosition(), (PixelPoint{start.x + 12, start.y})) << "right";

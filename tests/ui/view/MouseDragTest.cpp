@@ -68,7 +68,7 @@ protected:
         frame->Show();
         frame->Raise();
         Pump(300);
-        PumpUntil([this] { return frame->IsShownOnScreen() && frame->IsActive(); }, 1000);
+        PumpUntil([this] { return frame->IsShownOnScreen() && frame->IsActive(); });
         app.active = &layout;
         view->OnInitialUpdate(&layout);
         Pump(200);
@@ -233,7 +233,7 @@ TEST_F(MouseDrag, EscPutsBackTheLayoutAndTheUndoOfBeforeThePress) {
     EXPECT_NE(image1->GetPosition(), (LayoutPoint{720, 720}));
     EXPECT_TRUE(view->HasCapture());
     mSim.Char(WXK_ESCAPE);
-    Pump(150);
+    EXPECT_TRUE(PumpUntil([&] { return !view->HasCapture(); })) << "Escape ended the drag";
     Release();
     EXPECT_EQ(test::DescribeByName(layout), layoutBefore);
     ASSERT_TRUE(undo.CanUndo());

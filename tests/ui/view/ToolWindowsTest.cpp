@@ -124,11 +124,11 @@ TEST_F(ToolWindows, InformationWindowKeysAndRepaints) {
     EXPECT_EQ(info->TipRegistrations(), registered);
 
     Press(info->List(), WXK_RETURN);
-    EXPECT_NE(tools->InfoWindow(), nullptr);  // Enter does nothing
-
     EXPECT_EQ(app.preferences.ruler, 0);
     Press(info->List(), 'R', wxMOD_CONTROL);
-    EXPECT_EQ(app.preferences.ruler, 1);  // the frame's command ran
+    EXPECT_TRUE(PumpUntil([&] { return app.preferences.ruler == 1; })) << "the frame's command ran";
+    // Handled after the Enter before it, which did nothing.
+    EXPECT_NE(tools->InfoWindow(), nullptr);
 
     Press(info->List(), WXK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return tools->InfoWindow() == nullptr; }));
