@@ -13,6 +13,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 
+#include "ui/support/Screen.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -56,6 +57,7 @@ void DialogWindow::TearDown() {
 }
 
 void DialogWindow::Pump(int ms) {
+    vx::test::Settle(0);  // every event of input already sent into the program's queue
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         wxTheApp->Yield(true);

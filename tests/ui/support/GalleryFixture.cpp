@@ -10,6 +10,7 @@
 #include <wx/init.h>
 
 #include "RealInput.h"
+#include "Screen.h"
 #include "support/TestFolders.h"
 
 namespace {
@@ -55,6 +56,7 @@ void Gallery::TearDown() {
 }
 
 void Gallery::Pump(int ms) {
+    vx::test::Settle(0);  // every event of input already sent into the program's queue
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) {
         wxTheApp->Yield(true);

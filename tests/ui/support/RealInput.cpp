@@ -58,13 +58,10 @@ Display* Input() {
     return display;
 }
 
-/// Lets the server take what was sent and the program handle what it caused: a round trip
-/// on the program's own connection then has every event the input caused in its queue, and
-/// the rounds dispatch them (a window manager's answers may still come later).
+/// Lets the server take what was sent and the program handle what it caused (Settle reads
+/// every event the input made; a window manager's answers may still come later).
 void Deliver(int rounds = 4) {
     if (Display* d = Input()) XSync(d, False);
-    if (GdkDisplay* program = gdk_display_get_default(); program && GDK_IS_X11_DISPLAY(program))
-        XSync(GDK_DISPLAY_XDISPLAY(program), False);
     Settle(rounds);
 }
 

@@ -12,6 +12,7 @@
 #include <wx/window.h>
 
 #include <cairo.h>
+#include <gdk/gdk.h>
 
 #include "support/TestFolders.h"
 
@@ -20,6 +21,9 @@ namespace fs = std::filesystem;
 namespace vx::test {
 
 void Settle(int rounds) {
+    // A round trip on the program's own connection first: every event the X server made
+    // before, for input sent on another connection too, is then in the program's queue.
+    if (GdkDisplay* program = gdk_display_get_default()) gdk_display_sync(program);
     for (int i = 0; i < rounds; ++i) {
         wxTheApp->Yield(true);
         wxMilliSleep(15);

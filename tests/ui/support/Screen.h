@@ -10,7 +10,8 @@ class wxWindow;
 
 namespace vx::test {
 
-/// Lets the program handle what is pending, a few rounds.
+/// Lets the program handle what is pending, a few rounds: every event the X server made
+/// before the call among it (a window manager's later answers are not).
 void Settle(int rounds = 10);
 /// Paints the window again and lets the program settle: a shot then shows it as it is.
 void Repaint(wxWindow* window);
