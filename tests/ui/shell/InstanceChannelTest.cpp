@@ -152,6 +152,15 @@ bool PausesBetweenTries(pid_t pid) {
     return std::getline(in, where) && where.find("nanosleep") != std::string::npos;
 }
 
+/// Where the process's main thread waits, and in which call, for a failure's message.
+std::string WhereItWaits(pid_t pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::string where, call;
+    std::ifstream(proc + "/wchan") >> where;
+    std::getline(std::ifstream(proc + "/syscall"), call);
+    return "in " + (where.empty() ? "?" : where) + ", system call " + (call.empty() ? "?" : call);
+}
+
 /// The title of the top-level window larger than the splash that pid shows (its main
 /// window, shown once start-up reaches its last steps); nullopt while there is none.
 std::optional<std::string> MainWindowTitle(pid_t pid) {
@@ -521,7 +530,7 @@ TEST_F(SingleInstance, AStartDuringTheFirstsExitBecomesFirstOnceTheFirstIsGone) 
         // come meanwhile, found it held and waits for the first (it keeps trying for
         // 5 s, which the hold ends well before).
         EXPECT_TRUE(PumpUntil([&] { return !Running(second) || PausesBetweenTries(second); }))
-            << "the second never waited for the first";
+            << "the second never waited for the first; it waits " << WhereItWaits(second);
         const bool untouched = !lockHeld || Listing(run.Temp()) == held;
         EXPECT_TRUE(untouched) << "the folder of the first changed while it held the lock";
         if (lockHeld) {
