@@ -528,9 +528,13 @@ TEST_F(SingleInstance, AStartDuringTheFirstsExitBecomesFirstOnceTheFirstIsGone) 
         ASSERT_GT(second, 0);
         // While the first holds the lock, nothing in its folder changes: the second,
         // come meanwhile, found it held and waits for the first (it keeps trying for
-        // 5 s, which the hold ends well before).
-        EXPECT_TRUE(PumpUntil([&] { return !Running(second) || PausesBetweenTries(second); }))
-            << "the second never waited for the first; it waits " << WhereItWaits(second);
+        // 5 s, which the hold ends well before). On a busy machine the first may have
+        // given the lock up before it was held: then the second takes it at once.
+        EXPECT_TRUE(PumpUntil([&] {
+            return !Running(second) ||
+                   (lockHeld ? PausesBetweenTries(second) : LockOwner(run.LockFile()) == second);
+        })) << (lockHeld ? "the second never waited for the first" : "the second never took the free lock")
+            << "; it waits " << WhereItWaits(second);
         const bool untouched = !lockHeld || Listing(run.Temp()) == held;
         EXPECT_TRUE(untouched) << "the folder of the first changed while it held the lock";
         if (lockHeld) {
