@@ -121,42 +121,66 @@ TEST_F(NumEditWindow, TypedKeysFollowTheRangeAndNothingIsPasted) {
     ASSERT_TRUE(caretKey(WXK_HOME, 0)) << "the keys were not handled";
     EXPECT_EQ(edit->GetValue(), "100.00");
 
-    edit->SetValue("12");
+    // Text the field would take if typed ("1" and "5" make 15 or 51): only the guards
+    // against pasting keep it out, not the range.
+    edit->SetValue("1");
     edit->SetInsertionPointEnd();
-    {
+    const auto offer = [](bool primary) {
         wxClipboardLocker lock;
-        ASSERT_TRUE(!!lock);
+        wxTheClipboard->UsePrimarySelection(primary);
+        const bool set = !!lock && wxTheClipboard->SetData(new wxTextDataObject("5"));
         wxTheClipboard->UsePrimarySelection(false);
-        wxTheClipboard->SetData(new wxTextDataObject("999"));
-        wxTheClipboard->UsePrimarySelection(true);
-        wxTheClipboard->SetData(new wxTextDataObject("999"));
-        wxTheClipboard->UsePrimarySelection(false);
-    }
-    Pump();
+        return set;
+    };
+    ASSERT_TRUE(offer(false));
+    // A paste is answered later, through the X server, in the order asked: once a paste
+    // into a plain field after it has come, one the number field let through has come too.
+    auto* plain = new wxTextCtrl(mPanel, wxID_ANY, "", wxPoint(10, 60), wxSize(160, -1));
+    const auto pastesAnswered = [&] {
+        plain->Clear();
+        plain->SetFocus();
+        if (!PumpUntil([&] { return wxWindow::FindFocus() == plain; })) return false;
+        mSim.Char('v', wxMOD_CONTROL);
+        const bool answered = PumpUntil([&] { return !plain->GetValue().empty(); });
+        edit->SetFocus();
+        const bool back = PumpUntil([&] { return wxWindow::FindFocus() == edit; });
+        // The caret at the end, nothing chosen: Home then moves it, as a sign.
+        edit->SetInsertionPointEnd();
+        return back && answered;
+    };
+    ASSERT_TRUE(pastesAnswered()) << "a paste into a plain field never came";
     mSim.Char('v', wxMOD_CONTROL);
     ASSERT_TRUE(caretKey(WXK_HOME, 0)) << "the keys were not handled";
-    EXPECT_EQ(edit->GetValue(), "12");
+    ASSERT_TRUE(pastesAnswered()) << "a paste into a plain field never came";
+    EXPECT_EQ(edit->GetValue(), "1") << "Ctrl+V";
     ASSERT_TRUE(PressRightCtrlV());
-    ASSERT_TRUE(caretKey(WXK_END, 2)) << "the keys were not handled";
-    EXPECT_EQ(edit->GetValue(), "12");
+    ASSERT_TRUE(caretKey(WXK_HOME, 0)) << "the keys were not handled";
+    ASSERT_TRUE(pastesAnswered()) << "a paste into a plain field never came";
+    EXPECT_EQ(edit->GetValue(), "1") << "the right Ctrl key's Ctrl+V";
     mSim.Char(WXK_INSERT, wxMOD_SHIFT);
     ASSERT_TRUE(caretKey(WXK_HOME, 0)) << "the keys were not handled";
-    EXPECT_EQ(edit->GetValue(), "12");
+    ASSERT_TRUE(pastesAnswered()) << "a paste into a plain field never came";
+    EXPECT_EQ(edit->GetValue(), "1") << "Shift+Insert";
 
     const int before = VisibleToplevels();
     ASSERT_GT(before, 0);
+    edit->SetInsertionPointEnd();
     ClickAt(edit, wxMOUSE_BTN_RIGHT);
     // An open menu would take this key: the caret stays and the wait fails as well.
-    EXPECT_TRUE(caretKey(WXK_END, 2)) << "the click was not handled, or a menu took the keys";
+    EXPECT_TRUE(caretKey(WXK_HOME, 0)) << "the click was not handled, or a menu took the keys";
     EXPECT_EQ(VisibleToplevels(), before) << "the entry's own menu opened";
     mSim.Char(WXK_ESCAPE);
+    edit->SetInsertionPointEnd();
+    // The primary selection last: a field that gets the focus offers its own text there.
+    ASSERT_TRUE(offer(true));
     ClickAt(edit, wxMOUSE_BTN_MIDDLE);
     ASSERT_TRUE(caretKey(WXK_HOME, 0)) << "the click was not handled";
-    EXPECT_EQ(edit->GetValue(), "12");
+    ASSERT_TRUE(pastesAnswered()) << "a paste into a plain field never came";
+    EXPECT_EQ(edit->GetValue(), "1") << "the middle button";
 
     // Text put in by the program around the filter is taken back too.
     edit->WriteText("abc");
-    EXPECT_EQ(edit->GetValue(), "12");
+    EXPECT_EQ(edit->GetValue(), "1");
     SavePng(edit, "CNumEdit.png");
 }
 
