@@ -492,25 +492,6 @@ Display* OwnDisplay() {
     return display;
 }
 
-/// The window the window manager calls active (_NET_ACTIVE_WINDOW on the root window); 0
-/// when none is, or no window manager says.
-unsigned long ActiveWindow() {
-    Display* d = OwnDisplay();
-    if (!d) return 0;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    unsigned long active = 0;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
-                           XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-        data) {
-        if (format == 32 && count == 1) active = *reinterpret_cast<const unsigned long*>(data);
-        XFree(data);
-    }
-    return active;
-}
-
 /// Pings the program that owns window as a window manager does (_NET_WM_PING) and waits for
 /// its answer. The toolkit reads its next event from the server only once it has handled
 /// the one before: an answer tells that the input the server gave it before is handled.

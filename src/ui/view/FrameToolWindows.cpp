@@ -1,5 +1,9 @@
 #include "ui/view/FrameToolWindows.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include <gtk/gtk.h>
 #include <wx/frame.h>
 
@@ -38,6 +42,27 @@ void TieToFrame(wxWindow* window, wxWindow* frame) {
     if (!tool || !parent) return;
     gtk_window_set_transient_for(tool, nullptr);
     gtk_window_set_transient_for(tool, parent);
+}
+
+// A modal window that is up (a dialog, a message box, a file chooser) stands above the
+// tool windows: the frame's activation, which restacks them, may come after it showed
+// (the frame takes the keys back from an ending dialog and hands them to a message box
+// right after). Outer ones first, so that a box over a dialog stays over it.
+void RaiseModalWindows() {
+    std::vector<std::pair<int, GdkWindow*>> modal;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* it = all; it; it = it->next) {
+        GtkWindow* window = GTK_WINDOW(it->data);
+        GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(window));
+        if (!gdk || !gtk_window_get_modal(window) || !gtk_widget_get_mapped(GTK_WIDGET(window))) continue;
+        int depth = 0;
+        for (GtkWindow* up = gtk_window_get_transient_for(window); up && depth < 64; up = gtk_window_get_transient_for(up))
+            ++depth;
+        modal.emplace_back(depth, gdk);
+    }
+    g_list_free(all);
+    std::stable_sort(modal.begin(), modal.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [depth, gdk] : modal) gdk_window_raise(gdk);
 }
 
 }  // namespace
@@ -95,6 +120,7 @@ void FrameToolWindows::KeepAboveFrame() {
         TieToFrame(tool, mParent.get());
         RaiseWithoutFocus(tool);
     }
+    RaiseModalWindows();
 }
 
 void FrameToolWindows::OnFrameActivate(wxActivateEvent& event) {

@@ -49,7 +49,8 @@ public:
     void ToggleImageInfo();
     void ToggleImagePreview();
     /// Puts the shown information and preview windows above the frame again, as tool
-    /// windows of it, without taking the focus: after the frame was raised.
+    /// windows of it, without taking the focus, and below every modal window that is up:
+    /// after the frame was raised.
     void KeepAboveFrame();
     CImageInfoWnd* InfoWindow() const { return mInfo.get(); }
     CImagePreviewDlg* PreviewWindow() const { return mPreview.get(); }

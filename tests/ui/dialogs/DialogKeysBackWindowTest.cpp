@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -43,6 +44,12 @@
 #include "ui/support/RealInput.h"
 #include "ui/support/LayoutOnScreen.h"
 #include "ui/support/ManagedProgramTest.h"
+#include "ui/view/CImageInfoWnd.h"
+#include "ui/view/CImagePreviewDlg.h"
+#include "ui/view/FrameToolWindows.h"
+#include "document/PrintCommands.h"
+#include "host/HostService.h"
+#include "host/ToolWindows.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CGPApp);
 
@@ -120,6 +127,7 @@ protected:
         hook->answer = [&](wxDialog& dialog) -> std::optional<int> {
             if (auto* message = dynamic_cast<wxMessageDialog*>(&dialog)) {
                 questions.push_back(Utf8(message->GetMessage()));
+                asking = message;
                 if (!answer) return wxID_YES;
                 wxTheApp->CallAfter([this] { answer(); });
                 return wxID_NONE;  // shown, modal, as the user gets it
@@ -138,8 +146,17 @@ protected:
     }
 
     std::vector<std::string> questions;
+    wxMessageDialog* asking = nullptr;  // the last question, while answer runs
     std::function<void()> answer;
 };
+
+/// The place of an X window in the screen's stacking order of top-level windows, -1 when
+/// it is not there.
+int StackPlace(unsigned long window) {
+    const std::vector<unsigned long> order = ClientStacking();
+    const auto it = std::find(order.begin(), order.end(), window);
+    return it == order.end() ? -1 : int(it - order.begin());
+}
 
 // The labels dialog opened by keys right after the start, as the first dialog of the run:
 // the keys reach its first control, Tab goes on from there, Alt+Down opens a list.
@@ -276,6 +293,81 @@ TEST_F(DialogKeysBack, EscapeClosesTheDirectPrintWindowWithoutPrinters) {
             WaitUntil([] { return CDirectPrintDlg::Instance() == nullptr; });
         }
     }
+}
+
+// A question that comes right after a dialog ends stands above the tool windows that lie
+// over its place, as the X server stacks them: the main window takes the keys back from
+// the dialog and hands them on to the question, and its activation on the way must not
+// bring the tool windows over the question.
+TEST_F(DialogKeysBack, AQuestionAfterADialogStandsAboveTheToolWindows) {
+    WithTwoPictures();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* tools = dynamic_cast<FrameToolWindows*>(HostService<ToolWindows>());
+    ASSERT_NE(tools, nullptr);
+    if (!tools->InfoWindow()) MenuCommand(FrameToolWindows::kToggleImageInfo);
+    if (!tools->PreviewWindow() || !tools->PreviewWindow()->IsShown())
+        MenuCommand(FrameToolWindows::kToggleImagePreview);
+    const std::vector<wxTopLevelWindow*> toolWindows = {tools->InfoWindow(), tools->PreviewWindow()};
+    // Over the middle of the main window, where a question comes.
+    const wxRect frame = Frame()->GetScreenRect();
+    const wxPoint middle(frame.x + frame.width / 2, frame.y + frame.height / 2);
+    int shift = -60;
+    for (wxTopLevelWindow* window : toolWindows) {
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return Viewable(window); })) << Utf8(window->GetTitle());
+        const wxSize size = window->GetSize();
+        const wxPoint place(middle.x - size.x / 2 + shift, middle.y - size.y / 2);
+        MoveTopWindow(XWindowOf(window), place);
+        EXPECT_TRUE(WaitUntil([&] { return FrameOrigin(XWindowOf(window)) == place; })) << Utf8(window->GetTitle());
+        shift += 120;
+    }
+
+    struct Place {
+        const char* name;
+        std::function<void()> open;
+        std::function<void(wxDialog&)> end;  // as the user ends it
+        std::string question;
+    };
+    const std::vector<Place> places = {
+        {"Druckertreiber-Einstellungen, OK", [] { MenuCommand(kCmdPrintWithDriverSettings); },
+         [](wxDialog& d) {
+             ASSERT_NE(d.FindWindow(wxID_OK), nullptr);
+             ClickInto(d.FindWindow(wxID_OK));
+             EXPECT_TRUE(WaitUntil([&] { return !d.IsModal(); })) << "OK does not end it";
+         },
+         "Möchten Sie drucken?"},
+    };
+    for (size_t i = 0; i < places.size(); ++i) {
+        const Place& place = places[i];
+        SCOPED_TRACE(place.name);
+        questions.clear();
+        bool asked = false;
+        answer = [&] {
+            asked = true;
+            const unsigned long box = WaitForWindow("VellicorEX");
+            ASSERT_NE(box, 0u) << "the question is not on the screen";
+            // What came before the question is handled then: a window manager has made it
+            // the active window, after the main window took the keys back on the way.
+            if (!RunningWindowManager().empty()) {
+                EXPECT_TRUE(WaitUntil([&] { return ActiveWindow() == box; })) << "the question is not active";
+            }
+            Settle(10);
+            for (wxTopLevelWindow* window : toolWindows) {
+                const unsigned long tool = XWindowOf(window);
+                EXPECT_TRUE(WindowRect(tool).Intersects(WindowRect(box))) << Utf8(window->GetTitle()) << " lies beside it";
+                EXPECT_GT(StackPlace(box), StackPlace(tool)) << Utf8(window->GetTitle()) << " lies over the question";
+            }
+            Shot(wxRect(0, 0, 1280, 1024), "keysback/" + Under() + "/question-after-dialog-" + std::to_string(i + 1) + ".png");
+            if (asking) gtk_dialog_response(GTK_DIALOG(asking->GetHandle()), GTK_RESPONSE_NO);
+        };
+        const bool opened = WithDialog(place.open, place.end);
+        answer = nullptr;
+        EXPECT_TRUE(opened) << "no dialog opened";
+        EXPECT_TRUE(asked) << "no question came";
+        EXPECT_EQ(questions, std::vector<std::string>{place.question});
+    }
+    for (int command : {FrameToolWindows::kToggleImageInfo, FrameToolWindows::kToggleImagePreview})
+        MenuCommand(command);
 }
 
 template <class Dialog>

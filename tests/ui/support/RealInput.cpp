@@ -465,6 +465,33 @@ void RequestClose(wxWindow* topLevel) {
     Deliver();
 }
 
+unsigned long ActiveWindow() {
+    Display* d = Input();
+    if (!d) return 0;
+    const std::vector<unsigned long> active = Property(d, DefaultRootWindow(d), "_NET_ACTIVE_WINDOW", XA_WINDOW, 1);
+    return active.empty() ? 0 : active.front();
+}
+
+void MoveTopWindow(unsigned long window, wxPoint place) {
+    Display* d = Input();
+    if (!d || !window) return;
+    if (ManagerCheckWindow(d)) {
+        // As a pager moves it for the user: the frame's corner to place.
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = window;
+        e.xclient.format = 32;
+        e.xclient.message_type = XInternAtom(d, "_NET_MOVERESIZE_WINDOW", False);
+        e.xclient.data.l[0] = NorthWestGravity | (1 << 8) | (1 << 9) | (2 << 12);
+        e.xclient.data.l[1] = place.x;
+        e.xclient.data.l[2] = place.y;
+        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else {
+        XMoveWindow(d, window, place.x, place.y);
+    }
+    Deliver();
+}
+
 bool ListOpen(wxWindow* control) {
     if (auto* combo = dynamic_cast<wxComboCtrl*>(control)) return combo->IsPopupShown();
     auto* widget = static_cast<GtkWidget*>(control->GetHandle());

@@ -94,6 +94,12 @@ wxRect WindowRect(unsigned long window);
 /// The top left corner of a top-level X window with the frame its window manager puts
 /// around it (the corner a program places it by); the window's own without a manager.
 wxPoint FrameOrigin(unsigned long window);
+/// The window the window manager calls active (_NET_ACTIVE_WINDOW on the root window); 0
+/// when none is, or no window manager says.
+unsigned long ActiveWindow();
+/// Moves a top-level X window of the screen as a user drags it: through the window manager
+/// when one runs (the corner of its frame to place), else as the X server moves it.
+void MoveTopWindow(unsigned long window, wxPoint place);
 /// Asks for the window's close as the title bar's close box does: through the window
 /// manager when one runs, else as one would send it (WM_DELETE_WINDOW).
 void RequestClose(wxWindow* topLevel);
