@@ -47,8 +47,10 @@
 #include "ui/support/SecondStart.h"
 #include "ui/support/ManagedProgramTest.h"
 #include "ui/view/CImageInfoWnd.h"
+#include "ui/view/CImagePreviewDlg.h"
 #include "ui/view/FrameToolWindows.h"
 #include "view/EditCommands.h"
+#include "view/PreviewZoom.h"
 
 // Last, as X's headers define names that wx's use.
 #include <X11/Xatom.h>
@@ -623,14 +625,15 @@ TEST_F(UserInput, InformationWindowStaysAboveAndShowsTheChosenPicture) {
 
 
 /// A later start of the built program in folders of its own below root, from the
-/// preferences file preferences (its lines after "User"), watched from outside; the
-/// template its start asks for is taken as it comes.
+/// preferences file preferences (its lines after "User"; none: the file the last start in
+/// root left), watched from outside; the template its start asks for is taken as it comes.
 class Restart {
 public:
     Restart(const fs::path& root, const std::string& preferences) {
         for (const char* folder : {"user", "temp", "home"}) fs::create_directories(root / folder);
         mPreferences = root / "user" / "VellicorEX_Preferences.ini";
-        std::ofstream(mPreferences, std::ios::binary) << "User\r\n\tdefault\r\n" << preferences << "\tdone\r\n";
+        if (!preferences.empty() || !fs::exists(mPreferences))
+            std::ofstream(mPreferences, std::ios::binary) << "User\r\n\tdefault\r\n" << preferences << "\tdone\r\n";
         const std::vector<std::string> env = {"VELLICOREX_USER_DIR=" + (root / "user").string(),
                                               "VELLICOREX_TEMP_DIR=" + (root / "temp").string(),
                                               "HOME=" + (root / "home").string(), "TMPDIR=" + (root / "temp").string(),
@@ -678,6 +681,12 @@ private:
 
 /// A point as a pair, which a failure prints.
 std::pair<int, int> XY(wxPoint p) { return {p.x, p.y}; }
+
+/// The size of a top-level X window without the frame a window manager puts around it.
+std::pair<int, int> OwnSize(unsigned long window) {
+    const wxSize size = WindowRect(window).GetSize();
+    return {size.x, size.y};
+}
 
 /// The titles of the screen's windows, for a failure's message.
 std::string Titles() {
@@ -738,6 +747,63 @@ TEST_F(UserInput, ToolWindowsOfARestartOpenWhereTheyWereAndKeepTheirPlaces) {
     ASSERT_EQ(restart.End(), 0);
     const std::string written = restart.Preferences();
     for (const Tool& t : tools) EXPECT_NE(written.find(origin(t)), std::string::npos) << t.key << " in\n" << written;
+}
+
+/// Both tool windows moved by the window manager as a user drags them, then ten starts
+/// one after another, each ended as a session's end ends it: every start opens them where
+/// the user left them, the preview at its own 450 x 450 as it opens from the menu, and
+/// every exit keeps that.
+TEST_F(UserInput, ToolWindowsMovedByTheUserOpenThereAtEveryStart) {
+    struct Tool {
+        const char* title;
+        wxPoint first;  // where the first start's file puts it
+        wxPoint left;   // where the user leaves it
+    };
+    const std::vector<Tool> tools = {{"Bildvorschau", {300, 495}, {700, 150}},
+                                     {"Bildinformation", {300, 60}, {150, 500}}};
+    const std::pair<int, int> previewSize(kPreviewWindowSize, kPreviewWindowSize);
+    const fs::path root = run->Root() / "moved";
+    for (int start = 1; start <= 10; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        Restart restart(root, start == 1 ? "\tinfoShow:true\r\n\tscopeShow:true\r\n\tscopeOrigin:495,300\r\n"
+                                           "\tinfoOrigin:60,300\r\n"
+                                         : "");
+        ASSERT_TRUE(restart.Started()) << Titles();
+        for (const Tool& t : tools) {
+            SCOPED_TRACE(t.title);
+            ASSERT_TRUE(WaitFor([&] { return restart.Find(t.title) != 0; })) << Titles();
+            const unsigned long window = restart.Find(t.title);
+            const auto at = [&] { return XY(FrameOrigin(window)); };
+            if (start == 1) {
+                // Once it has come where the file puts it: it moves itself there.
+                WaitFor([&] { return at() == XY(t.first); });
+                MoveTopWindow(window, t.left);
+            }
+            WaitFor([&] { return at() == XY(t.left); });
+            EXPECT_EQ(at(), XY(t.left));
+            if (std::string(t.title) == "Bildvorschau") {
+                WaitFor([&] { return OwnSize(window) == previewSize; });
+                EXPECT_EQ(OwnSize(window), previewSize) << "its own size";
+            }
+        }
+        if (start == 1 || start == 10)
+            Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/moved-start-" + std::to_string(start) + ".png");
+        ASSERT_EQ(restart.End(), 0);
+        const std::string written = restart.Preferences();
+        EXPECT_NE(written.find("\tscopeSize:450\r\n"), std::string::npos) << written;
+        if (start > 1 && HasFailure()) break;  // the next starts only repeat it
+    }
+
+    // Opened from the menu in this run: the same own size.
+    if (Tools()->PreviewWindow() && Tools()->PreviewWindow()->IsShown())
+        MenuCommand(FrameToolWindows::kToggleImagePreview);
+    MenuCommand(FrameToolWindows::kToggleImagePreview);
+    CImagePreviewDlg* preview = Tools()->PreviewWindow();
+    ASSERT_NE(preview, nullptr);
+    WaitFor([&] { return Viewable(preview) && OwnSize(XWindowOf(preview)) == previewSize; });
+    EXPECT_EQ(OwnSize(XWindowOf(preview)), previewSize) << "opened from the menu";
+    Shot(preview, "userinput/" + Under() + "/preview-from-the-menu.png");
+    MenuCommand(FrameToolWindows::kToggleImagePreview);
 }
 
 /// A list row's colour where no text lies: in the margin a cell keeps free at the right

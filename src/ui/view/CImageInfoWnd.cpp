@@ -14,6 +14,7 @@
 #include "ui/controls/COwnerDrawListCtrl.h"
 #include "ui/controls/ControlUtilities.h"
 #include "ui/view/CGPViewWindow.h"
+#include "ui/view/ToolWindowPlace.h"
 
 namespace vx {
 namespace {
@@ -74,7 +75,8 @@ CImageInfoWnd::CImageInfoWnd(wxFrame* frame, AppPreferences& preferences)
 }
 
 void CImageInfoWnd::SavePlacement() {
-    const wxPoint origin = GetPosition();
+    // The corner it is placed by when it opens again.
+    const wxPoint origin = ToolWindowOrigin(*this);
     mPreferences.imageInfoX = origin.x;
     mPreferences.imageInfoY = origin.y;
 }

@@ -19,6 +19,7 @@
 #include "ui/controls/ControlUtilities.h"
 #include "ui/controls/DataPictures.h"
 #include "ui/view/CPreviewPane.h"
+#include "ui/view/ToolWindowPlace.h"
 
 namespace vx {
 namespace {
@@ -82,9 +83,10 @@ CImagePreviewDlg::CImagePreviewDlg(wxWindow* parent, AppPreferences& preferences
     preferences.imagePreviewSize = kPreviewWindowSize;
     SetSize(at.x, at.y, at.width, at.height);
     // The first show of a start waits for the window manager's frame sizes and maps the
-    // window where the toolkit realized it, in the screen's corner: once it is on the
-    // screen it is moved to its place.
-    mPlace = wxPoint(at.x, at.y);
+    // window where the toolkit realized it, in the screen's corner, its frame taken off
+    // the size asked for: once it is on the screen it is moved to its place and given its
+    // size again, its own without the frame, as it has without a window manager.
+    mPlace = wxRect(at.x, at.y, at.width, at.height);
     Bind(wxEVT_SHOW, &CImagePreviewDlg::OnShow, this);
 
     mIn->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ZoomIn(); });
@@ -116,14 +118,17 @@ void CImagePreviewDlg::OnShow(wxShowEvent& event) {
     if (!event.IsShown() || !mPlace || !widget || !gtk_widget_get_mapped(widget)) return;
     // Asked of the toolkit itself: its idea of the place may still be the one asked for.
     gtk_window_move(GTK_WINDOW(widget), mPlace->x, mPlace->y);
+    gtk_window_resize(GTK_WINDOW(widget), mPlace->width, mPlace->height);
     mPlace.reset();
 }
 
 void CImagePreviewDlg::SavePlacement() {
-    const wxRect r = GetRect();
-    mPreferences.imagePreviewX = r.x;
-    mPreferences.imagePreviewY = r.y;
-    mPreferences.imagePreviewSize = PreviewSizeOnClose(r.width, r.height);
+    // The corner it is placed by when it opens again, and its own size, which it opens with.
+    const wxPoint origin = ToolWindowOrigin(*this);
+    const wxSize size = GetClientSize();
+    mPreferences.imagePreviewX = origin.x;
+    mPreferences.imagePreviewY = origin.y;
+    mPreferences.imagePreviewSize = PreviewSizeOnClose(size.x, size.y);
 }
 
 wxWindow* CImagePreviewDlg::ZoomInButton() const { return mIn; }

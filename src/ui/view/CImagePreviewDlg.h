@@ -77,8 +77,8 @@ private:
     CDisabledItemCombo* mList = nullptr;
     wxCheckBox* mColour = nullptr;
     int mBand = 0;
-    /// Where the window was asked to be until it is on the screen there.
-    std::optional<wxPoint> mPlace;
+    /// Where and how large the window was asked to be, until it is on the screen so.
+    std::optional<wxRect> mPlace;
 };
 
 }  // namespace vx
