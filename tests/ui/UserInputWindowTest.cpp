@@ -786,6 +786,10 @@ TEST_F(UserInput, ToolWindowsMovedByTheUserOpenThereAtEveryStart) {
                 EXPECT_EQ(OwnSize(window), previewSize) << "its own size";
             }
         }
+        // Work in the main window, which brings the tool windows back above it.
+        const unsigned long frame = restart.Find("TEVRA Vellicor EX");
+        ClickAt(WindowRect(frame).GetBottomRight() - wxPoint(80, 80));
+        EXPECT_TRUE(ClickHandledBy(frame)) << "the click reached the main window";
         if (start == 1 || start == 10)
             Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/moved-start-" + std::to_string(start) + ".png");
         ASSERT_EQ(restart.End(), 0);
