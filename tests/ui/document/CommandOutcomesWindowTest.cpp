@@ -676,7 +676,8 @@ TEST_F(CommandOutcomes, TheImagePreviewShowsTheInkTheLayoutTakes) {
     ASSERT_EQ(layout->GetColor(), 1);
     EXPECT_TRUE(WaitUntil([&] { return shows(false); })) << "the preview grey after Schwarz";
     Shot(preview->GetScreenRect(), "commandoutcomes/" + Under() + "/preview-black-ink.png");
-    for (const wxPoint at : points()) EXPECT_NEAR(GreyLevel(at), 87, 6) << "the red picture's grey";
+    for (const wxPoint at : points())
+        EXPECT_NEAR(ScreenShot(wxRect(at, wxSize(1, 1))).GetRed(0, 0), 87, 6) << "the red picture's grey";
 
     ink(CMediaPresetPage::kColour);
     ASSERT_EQ(layout->GetColor(), 2);
