@@ -5,6 +5,7 @@
 #include "model/CLayoutSetting.h"
 #include "model/CImageObj.h"
 #include "model/GreyConversion.h"
+#include "model/WorkingBitmaps.h"
 #include "printing/CPrinterManager.h"
 #include "printing/ImagingServices.h"
 #include "printing/LayoutServices.h"
@@ -20,7 +21,7 @@ void FollowInk(CLayoutSetting& layout, CPrinterManager& manager) {
         if (layout.GetStampImage()) manager.GetImagingServices().ReloadStampPicture(layout);
         return;
     }
-    if (CLayoutObj* first = layout.GetFirstItem()) ConvertToGrey(*first, true);
+    GreyWorkingBitmaps(layout);
     if (CImageObj* stamp = layout.GetStampImage()) ConvertToGrey(*stamp, false);
     layout.SetColorMatchPrinter(1);
 }

@@ -52,6 +52,9 @@ public:
     virtual void Refresh() {}
     /// Shows the active layout's current image item in the preview window, when it exists.
     virtual void UpdateImage() {}
+    /// The layout's working bitmaps were made anew (its ink or paper changed): the pane
+    /// shows its item with the item's new bitmap, at the zoom it has, once it repaints.
+    virtual void TakeRenewedBitmaps() {}
 };
 
 /// Tool windows that show nothing: a base for window sides that have only some of them.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "host/HostService.h"
+#include "host/ToolWindows.h"
 #include "imaging/DibBuffer.h"
 #include "imaging/Rect16.h"
 #include "model/CImageObj.h"
@@ -25,6 +27,11 @@ bool StoreCoveringBitmap(CImageObj& item, int mode) {
     target.Set(0, 0, int16_t(size->x), int16_t(size->y));
     DibBufferPtr picture = LoadPictureBuffer(item, mode, target);
     return picture && item.SetWorkingBitmap(std::move(picture));
+}
+
+// The preview's copy of its item still shares the bitmap the item had.
+void PreviewTakesRenewedBitmaps() {
+    if (ToolWindows* tools = HostService<ToolWindows>()) tools->TakeRenewedBitmaps();
 }
 
 }  // namespace
@@ -65,7 +72,17 @@ void RebuildWorkingBitmaps(CLayoutObj& first) {
 }
 
 void RebuildWorkingBitmaps(CLayoutSetting& layout) {
-    if (CLayoutObj* first = layout.GetFirstItem()) RebuildWorkingBitmaps(*first);
+    CLayoutObj* first = layout.GetFirstItem();
+    if (!first) return;
+    RebuildWorkingBitmaps(*first);
+    PreviewTakesRenewedBitmaps();
+}
+
+void GreyWorkingBitmaps(CLayoutSetting& layout) {
+    CLayoutObj* first = layout.GetFirstItem();
+    if (!first) return;
+    ConvertToGrey(*first, true);
+    PreviewTakesRenewedBitmaps();
 }
 
 void ReloadStampPicture(CLayoutSetting& layout) {

@@ -22,8 +22,12 @@ std::optional<LayoutPoint> DisplayBitmapSize(const CImageObj& item);
 void RebuildWorkingBitmaps(CLayoutObj& first);
 
 /// The same for every item of the layout (printer setup after a change of paper or
-/// colour mode); nothing without items.
+/// colour mode); nothing without items. The image preview window takes the new bitmap.
 void RebuildWorkingBitmaps(CLayoutSetting& layout);
+
+/// Turns the working bitmap of every image item of the layout grey (its ink became
+/// black); nothing without items. The image preview window takes the grey bitmap.
+void GreyWorkingBitmaps(CLayoutSetting& layout);
 
 /// Loads the picture of the layout's stamp again at the stamp's size (BuildDisplayBitmap):
 /// in colour when the layout is, grey otherwise. Nothing without a stamp.

@@ -215,6 +215,12 @@ void PreviewPaneRenderer::RefreshIfChanged() {
     if (CImageObj* item = GetCurrentObject()) Rerender(*item);
 }
 
+bool PreviewPaneRenderer::TakeItemBitmap() {
+    if (!mCopy) return false;
+    CImageObj* item = GetCurrentObject();
+    return item && mCopy->DuplicateImageData(*item);
+}
+
 void PreviewPaneRenderer::OnObjectRemoved(uint32_t objectId) {
     if (mShownId >= 0 && uint32_t(mShownId) == objectId) Clear();
 }

@@ -48,6 +48,9 @@ public:
     bool Rerender(CImageObj& item);
     /// Rerender of the shown item when the preview is shown and the item still exists.
     void RefreshIfChanged();
+    /// The copy shares the shown item's working bitmap again, after the layout's bitmaps
+    /// were made anew; the zoom stays. False when the pane shows nothing.
+    bool TakeItemBitmap();
     /// An item left the layout: the pane clears when it is the shown one.
     void OnObjectRemoved(uint32_t objectId);
     /// Back to empty: no copy, no shown id, the controls disabled.

@@ -168,6 +168,11 @@ void CImagePreviewDlg::RefreshPane() {
     if (mPane) mPane->Refresh();
 }
 
+void CImagePreviewDlg::TakeRenewedBitmaps() {
+    mRenderer.TakeItemBitmap();
+    if (mPane) mPane->wxWindow::Refresh(false);
+}
+
 void CImagePreviewDlg::UpdateImage() {
     wxBusyCursor wait;
     ShowCurrentItem();

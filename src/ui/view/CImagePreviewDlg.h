@@ -45,6 +45,9 @@ public:
     CLayoutObj* GetCurrentObject();
     /// Recomputes the bars and repaints the pane at once.
     void RefreshPane();
+    /// The layout's bitmaps were made anew: the pane repaints its item with the new one
+    /// once the change has ended (the stamp may still follow).
+    void TakeRenewedBitmaps();
 
     PreviewPaneRenderer& Renderer() { return mRenderer; }
     CPreviewPane* Pane() const { return mPane; }

@@ -182,6 +182,10 @@ void FrameToolWindows::UpdateImage() {
     if (mPreview) mPreview->UpdateImage();
 }
 
+void FrameToolWindows::TakeRenewedBitmaps() {
+    if (mPreview) mPreview->TakeRenewedBitmaps();
+}
+
 void FrameToolWindows::CreateInfoWindow() {
     AppPreferences* preferences = Preferences();
     if (!preferences) return;

@@ -44,6 +44,7 @@ public:
     CLayoutObj* GetCurrentObject() override;
     void Refresh() override;
     void UpdateImage() override;
+    void TakeRenewedBitmaps() override;
 
     /// The menu toggles: the flag is inverted and the window follows it.
     void ToggleImageInfo();

@@ -30,7 +30,10 @@
 #include "core/imaging/JpegFixtures.h"
 #include "document/LayoutDocument.h"
 #include "document/ObjectSettingCommands.h"
+#include "host/ApplicationState.h"
+#include "host/HostService.h"
 #include "host/LayoutView.h"
+#include "host/ToolWindows.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
 #include "model/Relayout.h"
@@ -53,6 +56,9 @@
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
 #include "ui/support/RealInput.h"
+#include "ui/view/CImagePreviewDlg.h"
+#include "ui/view/CPreviewPane.h"
+#include "ui/view/FrameToolWindows.h"
 #include "view/EditCommands.h"
 #include "view/LayoutViewCore.h"
 #include "view/PrintJob.h"
@@ -606,6 +612,80 @@ TEST_F(CommandOutcomes, ThePictureAndTheStampShowColourAgainWhenTheInkTurnsBackT
         EXPECT_GT(Colourfulness(pictureStrip()), 100) << "the picture in colour again";
         EXPECT_GT(Colourfulness(stampMiddle()), 100) << "the stamp in colour again";
     }
+}
+
+// The Bildvorschau shows its picture in the ink the layout takes, at once and all of it:
+// grey after Druckvoreinstellungen's OK with Schwarz, the part the dialog covered as much
+// as the rest, and in colour after Farbe; read from the screen.
+TEST_F(CommandOutcomes, TheImagePreviewShowsTheInkTheLayoutTakes) {
+    Pictures(0);
+    const fs::path red = run->Root() / "Rot.jpg";
+    WriteBytes(red, SolidJpeg(600, 400, 220, 30, 30));
+    ASSERT_EQ(doc->Core().AddImageFile(red), 1);
+    ASSERT_EQ(Relayout(*layout), 1);
+    Pane()->Core().ZoomToFit();
+    Repaint(Frame());
+    CLayoutObj* picture = layout->GetFirstItem();
+    ASSERT_NE(picture, nullptr);
+    auto* tools = dynamic_cast<FrameToolWindows*>(HostService<ToolWindows>());
+    ASSERT_NE(tools, nullptr);
+    // The preview comes up on the layout's right, clear of the pane's buttons, where the
+    // presets dialog covers a part of it.
+    AppPreferences& preferences = HostService<ApplicationState>()->Preferences();
+    preferences.imagePreviewX = Frame()->GetScreenRect().GetRight() - 500;
+    preferences.imagePreviewY = Frame()->GetScreenPosition().y + 200;
+
+    // A double click on the picture shows it in the preview.
+    ClickAt(ScreenCentre(*picture), 1, 2);
+    CImagePreviewDlg* preview = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        preview = tools->PreviewWindow();
+        return preview && Viewable(preview) && preview->Renderer().ShownId() == int64_t(picture->GetObjectId());
+    })) << "the double click showed the picture in the preview";
+    // Nine points spread over the picture in the pane.
+    const auto points = [&] {
+        const PreviewZoom& zoom = preview->Renderer().Zoom();
+        std::vector<wxPoint> at;
+        for (const double fy : {0.2, 0.5, 0.8})
+            for (const double fx : {0.2, 0.5, 0.8})
+                at.push_back(preview->Pane()->ClientToScreen(wxPoint(zoom.ImageLeft() + int(zoom.ScaledWidth() * fx),
+                                                                     zoom.ImageTop() + int(zoom.ScaledHeight() * fy))));
+        return at;
+    };
+    const auto shows = [&](bool colour) {
+        for (const wxPoint at : points())
+            if (colour ? Colourfulness(at) < 120 : Colourfulness(at) > 4) return false;
+        return true;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return shows(true); })) << "the preview shows the red picture";
+
+    const auto form = [] { return static_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane()); };
+    const auto ink = [&](int button) {
+        const std::optional<int> ended =
+            WithDialog([&] { ClickOn(form()->PaneControl(kPaneMorePrint)); }, [button](wxDialog& d) {
+                auto* presets = dynamic_cast<CPrintPresetDlg*>(&d);
+                ASSERT_NE(presets, nullptr);
+                presets->Tabs()->SetSelection(1);
+                Settle(5);
+                ClickOn(presets->MediaPage()->Ink(button), wxPoint(8, 8));
+                ClickOn(d.FindWindow(wxID_OK));
+            });
+        EXPECT_EQ(ended, std::optional<int>(wxID_OK));
+    };
+    ink(CMediaPresetPage::kBlack);
+    ASSERT_EQ(layout->GetColor(), 1);
+    EXPECT_TRUE(WaitUntil([&] { return shows(false); })) << "the preview grey after Schwarz";
+    Shot(preview->GetScreenRect(), "commandoutcomes/" + Under() + "/preview-black-ink.png");
+    for (const wxPoint at : points())
+        EXPECT_NEAR(ScreenShot(wxRect(at, wxSize(1, 1))).GetRed(0, 0), 87, 6) << "the red picture's grey";
+
+    ink(CMediaPresetPage::kColour);
+    ASSERT_EQ(layout->GetColor(), 2);
+    EXPECT_TRUE(WaitUntil([&] { return shows(true); })) << "the preview in colour after Farbe";
+    Shot(preview->GetScreenRect(), "commandoutcomes/" + Under() + "/preview-colour.png");
+
+    MenuCommand(FrameToolWindows::kToggleImagePreview);
+    EXPECT_FALSE(preview->IsShown()) << "hidden again for the tests that follow";
 }
 
 }  // namespace
