@@ -2,13 +2,15 @@
 # Runs the CUPS integration test program ($1) against a private CUPS server: a D-Bus bus,
 # an IPP printer and cupsd, each started here on free localhost ports, with two queues
 # added by lpadmin (driverless, and from a PPD whose model is "TEVRA Proof 44"). Installs
-# nothing. When a part cannot start, the program runs anyway and reports every test
+# nothing. The program runs through the suites' runner (tests/run-gtest.sh): a run of no
+# test fails. When a part cannot start, the program runs anyway and reports every test
 # skipped with the reason; a skipped test ends this script with 77, which ctest reports
 # as a skip. VX_TEST_CUPS=1 (scripts/test sets it) makes any skip a failure, since the
 # setup installs all the server needs; VX_TEST_CUPS=0 skips the tests on purpose. Every
 # process started here is stopped by its pid.
 set -u
 program=$1
+runner=$(cd "$(dirname "$0")/.." && pwd)/run-gtest.sh
 deadline=$((SECONDS + 90))
 tmp=$(mktemp -d /tmp/vx-cups.XXXXXX) || exit 1
 chmod 755 "$tmp"
@@ -25,12 +27,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Runs the program ($@ its environment); ends the script with its status, or with 77
-# (or 1 where every test must run) when it skipped a test.
+# Runs the program ($@ its environment) through the runner; ends the script with the
+# runner's status, but with 1 for a skipped test where every test must run.
 run_program() {
-  env "$@" "$program" 2>&1 | tee "$tmp/program.log"
-  local status=${PIPESTATUS[0]}
-  [ "$status" -eq 0 ] && grep -q '^\[  SKIPPED \]' "$tmp/program.log" || exit "$status"
+  env "$@" bash "$runner" "$program"
+  local status=$?
+  [ "$status" -eq 77 ] || exit "$status"
   if [ "${VX_TEST_CUPS:-}" = 1 ]; then
     echo "cups_integration: a test was skipped, and VX_TEST_CUPS=1 asks for every one to run"
     exit 1

@@ -95,14 +95,8 @@ TEST_F(MorePrintSettings, OkInBlackGreysThePicturesAndAddsTheDialogsMarks) {
     EXPECT_EQ(f.layouts.snapshotsAlive, 0);
 }
 
-// The pictures in colour again are InkBackToColour's, on pictures from files.
-TEST_F(MorePrintSettings, OkInColourLeavesThePrintersMatching) {
-    layout->SetColor(1);
-    dialog.change = [](CLayoutSetting& l, TemplateChangeMarks&) { l.SetColor(2); };
-    EXPECT_TRUE(Run());
-    EXPECT_EQ(layout->GetColorMatchPrinter(), 0);
-    EXPECT_EQ(log, (std::vector<std::string>{"refresh 1", "views 1", "clear undo"}));
-}
+// OK in colour shows the pictures and the stamp in colour again: InkBackToColour's, on
+// pictures from files.
 
 TEST_F(MorePrintSettings, CancelPutsLayoutAndPrinterBackAndKeepsTheMarks) {
     const std::string before = DumpLayout(*layout);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PrinterTestSupport.h"
+#include "model/Relayout.h"
 #include "platform/system/StringTable.h"
 #include "printing/PrintSettingsPaneController.h"
 #include "support/RecordingPorts.h"
@@ -40,6 +41,10 @@ TEST(PrintSettingsPaneBinding, ChoosesThePrinterOfTheLayout) {
         auto layout = std::make_unique<CLayoutSetting>(true);
         layout->Texts().printerModel = c.model;
         layout->Texts().printerName = c.name;
+        // A picture placed by hand on the second sheet of A4 across, the paper each
+        // printer gives a new layout, and the program's own relayout behind the services.
+        AddImage(*layout, 100, 4000);
+        t.f.layouts.onRelayout = [](CLayoutSetting& l) { vx::Relayout(l); };
         ASSERT_TRUE(t.pane.LoadDocumentSettings(*layout));
         EXPECT_EQ(t.f.manager->GetLayout(), layout.get());
         EXPECT_EQ(layout->Texts().printerName, c.printer);
@@ -48,7 +53,7 @@ TEST(PrintSettingsPaneBinding, ChoosesThePrinterOfTheLayout) {
         EXPECT_EQ(t.marks.marked[0][SettingsChangeRecord::kPrinter] != 0, c.printerMarked);
         EXPECT_EQ(t.calls, (std::vector<std::string>{"zoom", "refresh 0", "views 1"}));
         EXPECT_TRUE(t.messages.shown.empty());
-        EXPECT_EQ(t.f.layouts.log.back(), "Relayout");
+        EXPECT_EQ(layout->GetPageNumber(), 2) << "laid out on the chosen printer's paper";
     }
 }
 

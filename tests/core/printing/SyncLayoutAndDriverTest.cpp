@@ -3,7 +3,6 @@
 #include <set>
 
 #include "PrinterTestSupport.h"
-#include "model/CImageObj.h"
 #include "support/printing/FakeModuleLocator.h"
 
 namespace vx::test {
@@ -145,12 +144,7 @@ std::vector<SyncRow> SyncRows() {
              EXPECT_EQ(f.manager->CurrentPrinter(), "PA3");
              EXPECT_EQ(l.Texts().printerModel, "TEVRA Proof A3");
          }},
-        {"black-and-white photo ink refused", "PA3", A4Sheet, true,
-         [](CLayoutSetting& l) {
-             l.SetColor(256);
-             AddImage(l, 100, 100);
-             l.SetStampImage(std::make_unique<CImageObj>(false, "StampImage"));
-         },
+        {"black-and-white photo ink refused", "PA3", A4Sheet, true, [](CLayoutSetting& l) { l.SetColor(256); },
          false, 0, false, true, {B::kInk},
          // The pictures in colour again are the app suite's, on the program's bindings.
          [](CLayoutSetting& l, ShippedPrinters& f) {
