@@ -203,14 +203,6 @@ bool Editing(CTemplateOrganizeDlg& dialog) {
     return dialog.List()->GetEditControl() != nullptr || dialog.Tree()->GetEditControl() != nullptr;
 }
 
-/// Waits until the program has handled the work its handlers queued so far (events they
-/// posted, work called after): a check for what a key must not do looks after it.
-bool QueuedWorkDone() {
-    auto done = std::make_shared<bool>(false);
-    wxTheApp->CallAfter([done] { *done = true; });
-    return WaitFor([done] { return *done; });
-}
-
 /// A name edited in the organiser as a user does it: the way into the edit, the name
 /// typed in German letters, the key that ends it; what reached the template folder and
 /// the category file, and whether the organiser stayed open.

@@ -2,16 +2,14 @@
 
 #include <filesystem>
 #include <new>
+#include <string>
+#include <vector>
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/window.h>
-
-#include <cairo.h>
 
 #include "core/view/ViewFixture.h"
 #include "platform/gfx/Colour.h"
@@ -21,6 +19,8 @@
 #include "support/TestFolders.h"
 #include "ui/ViewPainter.h"
 #include "ui/support/PaintedViewWindow.h"
+#include "ui/support/RealInput.h"
+#include "ui/support/Screen.h"
 #include "view/CGPView.h"
 #include "view/RenderState.h"
 
@@ -44,32 +44,48 @@ protected:
 
 using ViewWindow = vx::test::PaintedViewWindow;
 
-/// Paints the window again and lets the events after the paint run.
+/// Paints the window again; returns once the paint ran and what it queued after itself
+/// (a failure's message) has run.
 void Repaint(ViewWindow& window) {
+    const int paints = window.paints;
     window.Refresh();
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
+    EXPECT_TRUE(vx::test::WaitUntil([&] { return window.paints > paints; })) << "no paint";
+    EXPECT_TRUE(vx::test::QueuedWorkDone()) << "the queue did not run";
 }
 
 /// What the screen shows of the window.
 wxImage Shot(ViewWindow& window) {
-    wxBitmap shot(800, 600, 24);
-    {
-        wxMemoryDC mem(shot);
-        wxScreenDC screen;
-        // cairo keeps a picture of the root window it read once; later paints must show.
-        if (auto* cr = static_cast<cairo_t*>(screen.GetImpl()->GetCairoContext()))
-            cairo_surface_mark_dirty(cairo_get_target(cr));
-        const wxPoint at = window.ClientToScreen(wxPoint(0, 0));
-        mem.Blit(0, 0, 800, 600, &screen, at.x, at.y);
-    }
-    return shot.ConvertToImage();
+    return vx::test::ScreenShot(wxRect(window.ClientToScreen(wxPoint(0, 0)), wxSize(800, 600)));
 }
 
 uint32_t Rgb(const wxImage& image, int x, int y) {
     return uint32_t(image.GetRed(x, y)) << 16 | uint32_t(image.GetGreen(x, y)) << 8 | image.GetBlue(x, y);
+}
+
+/// A point of the window and the colour (0xRRGGBB) it should show.
+struct Pixel {
+    int x, y;
+    uint32_t rgb;
+    const char* what;
+};
+
+/// Whether the screen comes to show every pixel, waited for with the hang limit.
+testing::AssertionResult Shows(ViewWindow& window, const std::vector<Pixel>& pixels) {
+    wxImage shot;
+    const auto wrong = [&] {
+        std::string text;
+        for (const Pixel& p : pixels)
+            if (const uint32_t rgb = Rgb(shot, p.x, p.y); rgb != p.rgb)
+                text += std::string(" ") + p.what + " " + wxString::Format("%06X, not %06X", rgb, p.rgb).utf8_string();
+        return text;
+    };
+    vx::test::WaitUntil([&] {
+        shot = Shot(window);
+        return wrong().empty();
+    });
+    const std::string text = wrong();
+    if (text.empty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the screen shows" << text;
 }
 
 }  // namespace
@@ -99,24 +115,19 @@ TEST(ViewWindow, ShowsThePageAndFallsBackToTheButtonFace) {
     view.Attach(window, layout.get());
     frame->SetClientSize(800, 600);
     frame->Show();
-    for (int i = 0; i < 1500 && window->paints == 0; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(20);
-    }
+    ASSERT_TRUE(vx::test::WaitUntil([&] { return window->paints > 0; })) << "never painted";
     Repaint(*window);
-    ASSERT_GT(window->paints, 0);
     EXPECT_EQ(window->last, vx::PaintResult::Drawn);
 
-    wxImage image = Shot(*window);
+    EXPECT_TRUE(Shows(*window, {{5, 5, 0xB4B4B4u, "desk"},
+                                {501, 300, 0x4D4D4Du, "right shadow"},
+                                {400, 442, 0x4D4D4Du, "bottom shadow"},
+                                {310, 300, 0xFFFFFFu, "layout-area margin"},
+                                {400, 300, 0xC0E0FFu, "background"},
+                                {411, 340, 0xD05030u, "picture"}}));
     const std::filesystem::path out = vx::test::OutputFolder() / "ui-view-window.png";
     std::filesystem::create_directories(out.parent_path());
-    EXPECT_TRUE(image.SaveFile(out.string(), wxBITMAP_TYPE_PNG));
-    EXPECT_EQ(Rgb(image, 5, 5), 0xB4B4B4u);    // desk
-    EXPECT_EQ(Rgb(image, 501, 300), 0x4D4D4Du);  // shadow
-    EXPECT_EQ(Rgb(image, 400, 442), 0x4D4D4Du);
-    EXPECT_EQ(Rgb(image, 310, 300), 0xFFFFFFu);  // layout-area margin
-    EXPECT_EQ(Rgb(image, 400, 300), 0xC0E0FFu);  // background
-    EXPECT_EQ(Rgb(image, 411, 340), 0xD05030u);  // the picture
+    EXPECT_TRUE(Shot(*window).SaveFile(out.string(), wxBITMAP_TYPE_PNG));
 
     // Failing paints show the button face; the message comes once, after the paint.
     const uint32_t face = [] {
@@ -126,12 +137,12 @@ TEST(ViewWindow, ShowsThePageAndFallsBackToTheButtonFace) {
     // A changed layout shows with the next paint.
     layout->SetPaperColor(0x00FF00);
     Repaint(*window);
-    EXPECT_EQ(Rgb(Shot(*window), 400, 300), 0x00FF00u);
+    EXPECT_TRUE(Shows(*window, {{400, 300, 0x00FF00u, "paper"}}));
     view.fail = true;
     Repaint(*window);
     Repaint(*window);
     EXPECT_EQ(window->last, vx::PaintResult::Failed);
-    EXPECT_EQ(Rgb(Shot(*window), 400, 300), face);
+    EXPECT_TRUE(Shows(*window, {{400, 300, face, "button face"}}));
     EXPECT_EQ(messages.Ids(), std::vector<int>{vx::IDS_NOT_ENOUGH_MEMORY});
     view.fail = false;
     Repaint(*window);
@@ -146,7 +157,7 @@ TEST(ViewWindow, ShowsThePageAndFallsBackToTheButtonFace) {
     ASSERT_TRUE(rs.Acquire(vx::kRenderPrinting, false));
     Repaint(*window);
     EXPECT_EQ(window->last, vx::PaintResult::Busy);
-    EXPECT_EQ(Rgb(Shot(*window), 400, 300), face);
+    EXPECT_TRUE(Shows(*window, {{400, 300, face, "button face"}}));
     EXPECT_EQ(rs.LockOwner(), vx::kRenderPrinting);
     rs.Release();
 

@@ -47,29 +47,29 @@ std::optional<fs::path> InstanceSocketPath(const fs::path& tempFolder) {
     return socket;
 }
 
-CommandLineResult ProcessCommandLine(CommandLineHost& host, const CGPCommandLineInfo& info, bool ownCommandLine) {
-    if (info.listMode == 0) return {ImportImageListFile(host, info.listFile) == 1, false};
-    if (info.listMode == 1) return {ImportFileList(host, info.fileList) == 1, false};
+bool ProcessCommandLine(CommandLineHost& host, const CGPCommandLineInfo& info, bool ownCommandLine) {
+    if (info.listMode == 0) return ImportImageListFile(host, info.listFile) == 1;
+    if (info.listMode == 1) return ImportFileList(host, info.fileList) == 1;
     switch (info.shellCommand) {
     case ShellCommand::New:
         // A request that names nothing only raises the window; at start-up the queued
         // requests may have made a layout active already, which then stays.
         if (ownCommandLine && !host.ActiveDocument()) host.OpenStartupLayoutAtStart();
-        return {true, false};
-    case ShellCommand::Nothing: return {true, false};
-    case ShellCommand::Open: return {host.OpenDocumentFile(info.fileName), true};
+        return true;
+    case ShellCommand::Nothing: return true;
+    case ShellCommand::Open: return host.OpenDocumentFile(info.fileName);
     case ShellCommand::Print:
     case ShellCommand::PrintTo:
-        if (info.fileName.empty()) return {false, true};
+        if (info.fileName.empty()) return false;
         if (info.shellCommand == ShellCommand::PrintTo && !host.SetApplicationPrinter(info.printerName)) {
             Messages().Show(IDS_PRINTER_NOT_OPENED, {info.printerName}, Icon::Error, Buttons::Ok);
-            return {false, true};
+            return false;
         }
-        if (!host.OpenDocumentFile(info.fileName)) return {false, true};
+        if (!host.OpenDocumentFile(info.fileName)) return false;
         host.PrintNow();
-        return {true, true};
+        return true;
     }
-    return {};
+    return false;
 }
 
 void InstanceRequestQueue::Push(InstanceRequest request) { mRequests.push_back(std::move(request)); }
@@ -83,8 +83,7 @@ bool InstanceRequestQueue::RunNext(const InstanceQueueState& state, const Runner
         bool& flag;
         ~Reset() { flag = false; }
     } reset{mRunning};
-    const CommandLineResult result = run(request);
-    if (result.succeeded && result.layoutRequest) ++mSucceeded;
+    run(request);
     return true;
 }
 

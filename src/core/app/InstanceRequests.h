@@ -60,17 +60,11 @@ public:
     virtual void PrintNow() = 0;
 };
 
-/// How one command line ran.
-struct CommandLineResult {
-    bool succeeded = false;
-    /// An open, print or print-to request (what the running instance counts).
-    bool layoutRequest = false;
-};
-
 /// Runs a parsed command line: an image list ("VO2=" or "FM"), a layout to open, to
 /// print or to print to a queue (19601 for an unknown queue, nothing printed), or, for
-/// the program's own command line naming nothing, the start-up layout.
-CommandLineResult ProcessCommandLine(CommandLineHost& host, const CGPCommandLineInfo& info, bool ownCommandLine);
+/// the program's own command line naming nothing, the start-up layout. Whether what it
+/// asked for was done.
+bool ProcessCommandLine(CommandLineHost& host, const CGPCommandLineInfo& info, bool ownCommandLine);
 
 /// When queued requests may run: never during start-up, a modal dialog or print job
 /// (the main window is disabled then), a busy command, a direct print, or a nested
@@ -87,21 +81,18 @@ struct InstanceQueueState {
 /// The requests of later starts, run one at a time in arrival order.
 class InstanceRequestQueue {
 public:
-    using Runner = std::function<CommandLineResult(const InstanceRequest&)>;
+    using Runner = std::function<void(const InstanceRequest&)>;
 
     void Push(InstanceRequest request);
     /// Runs the first request when state allows it and no request is running (a request
     /// may pump events); true when one ran.
     bool RunNext(const InstanceQueueState& state, const Runner& run);
     size_t Pending() const { return mRequests.size(); }
-    /// Open and print requests that succeeded so far.
-    int SucceededLayoutRequests() const { return mSucceeded; }
     /// Empties the queue (at exit); how many requests were dropped.
     size_t Drop();
 
 private:
     std::deque<InstanceRequest> mRequests;
-    int mSucceeded = 0;
     bool mRunning = false;
 };
 

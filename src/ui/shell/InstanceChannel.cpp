@@ -291,12 +291,10 @@ bool InstanceChannel::Receive(std::string_view bytes) {
     return true;
 }
 
-CommandLineResult InstanceChannel::Run(const InstanceRequest& request) {
+void InstanceChannel::Run(const InstanceRequest& request) {
     AppCommandLineHost host(mManager, mSequence);
-    const CommandLineResult result =
-        ProcessCommandLine(host, ParseCommandLine(request.arguments, request.workingDirectory), request.own);
+    ProcessCommandLine(host, ParseCommandLine(request.arguments, request.workingDirectory), request.own);
     if (wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr) top->Refresh();
-    return result;
 }
 
 void InstanceChannel::OnIdle(wxIdleEvent& event) {
@@ -312,7 +310,7 @@ void InstanceChannel::OnIdle(wxIdleEvent& event) {
     state.directPrint = app && app->ImportLocked();
     // Inside a yield the interrupted handler is still running.
     state.nestedLoop = active && active->IsYielding();
-    if (mQueue.RunNext(state, [this](const InstanceRequest& r) { return Run(r); }) && mQueue.Pending())
+    if (mQueue.RunNext(state, [this](const InstanceRequest& r) { Run(r); }) && mQueue.Pending())
         event.RequestMore();
 }
 

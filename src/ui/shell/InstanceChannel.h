@@ -67,7 +67,7 @@ private:
     bool TakeLock();
     void BecomeFirst();
     void OnIdle(wxIdleEvent& event);
-    CommandLineResult Run(const InstanceRequest& request);
+    void Run(const InstanceRequest& request);
 
     std::unique_ptr<wxSingleInstanceChecker> mLock;
     std::unique_ptr<RequestServer> mServer;

@@ -180,12 +180,10 @@ void CGPViewWindow::OnPaint(wxPaintEvent&) {
         }
         if (!mFullPaintNeeded && mView.rulerPointer) {
             mPainter.PaintRulers(dc, viewport);
-            ++mRulerPaints;
             return;
         }
         mFullPaintNeeded = false;
         mLastPaint = mPainter.Paint(dc, viewport);
-        ++mFullPaints;
     });
 }
 

@@ -31,9 +31,6 @@ public:
     /// A reload's new record in place of the shown one; a drag on the old one ends first.
     void TakeLayout(CLayoutSetting& layout);
 
-    /// Paints so far: whole ones, and ones of the ruler bands alone.
-    int FullPaints() const { return mFullPaints; }
-    int RulerPaints() const { return mRulerPaints; }
     const ViewPainter& Painter() const { return mPainter; }
     /// The left-button press being tracked, which the mouse and key events feed.
     DragController& Drag() { return mDrag; }
@@ -93,8 +90,6 @@ private:
     PixelPoint mPixelsPerInch{96, 96};
     bool mFullPaintNeeded = true;
     int mFrozen = 0;
-    int mFullPaints = 0;
-    int mRulerPaints = 0;
     PaintResult mLastPaint = PaintResult::Busy;
     wxWindow* mPrintSettingsPane = nullptr;
     bool mActivated = false;

@@ -138,15 +138,14 @@ void CImageInfoWnd::SetRows(const ImageInfoTable& rows) {
 }
 
 void CImageInfoWnd::RegisterTips() {
-    // Once per change of the rows: the label over its cell, the value over the
-    // separator and value cells.
+    // Once per change of the rows, as registering drops the tip being shown: the label
+    // over its cell, the value over the separator and value cells.
     mTips.clear();
     for (long i = 0; i < long(mShown.size()); ++i) {
         const ImageInfoRow& row = mShown[size_t(i)];
         mTips.push_back({i, 0, 0, Wx(row.label)});
         mTips.push_back({i, 1, 2, Wx(row.value)});
     }
-    mTipRegistrations += int(mTips.size());
     if (mRows && mRows->GetToolTip()) mRows->UnsetToolTip();
 }
 

@@ -32,9 +32,6 @@ public:
     void Reset();
 
     COwnerDrawListCtrl* List() const { return mList; }
-    /// How many cell tips were registered since the window was made: they are
-    /// registered again only when the rows change.
-    int TipRegistrations() const { return mTipRegistrations; }
     /// The tip over a point of the list's rows window, empty where there is none.
     wxString TipAt(const wxPoint& rowsPoint) const;
 
@@ -62,7 +59,6 @@ private:
     ImageInfoTable mShown;
     bool mFilled = false;
     std::vector<CellTip> mTips;
-    int mTipRegistrations = 0;
 };
 
 }  // namespace vx

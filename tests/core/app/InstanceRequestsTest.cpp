@@ -103,24 +103,23 @@ TEST(InstanceRequests, ProcessCommandLineRunsWhatTheArgumentsAsk) {
         bool queueKnown;
         std::vector<std::string> calls;
         bool succeeded;
-        bool layoutRequest;
         std::vector<int> messages;
     };
     const std::vector<Case> cases = {
-        {{}, true, false, true, true, {"startup layout at start"}, true, false, {}},
-        {{}, true, true, true, true, {}, true, false, {}},
-        {{}, false, false, true, true, {}, true, false, {}},
-        {{"-dde"}, false, false, true, true, {}, true, false, {}},
-        {{"x.kqf"}, false, false, true, true, {"open /w/x.kqf"}, true, true, {}},
-        {{"x.kqf"}, true, false, false, true, {"open /w/x.kqf"}, false, true, {}},
-        {{"-p", "x.kqf"}, false, false, true, true, {"open /w/x.kqf", "print now"}, true, true, {}},
-        {{"/p", "x.kqf"}, true, false, false, true, {"open /w/x.kqf"}, false, true, {}},
-        {{"-pt", "x.kqf", "Q"}, false, false, true, true, {"printer Q", "open /w/x.kqf", "print now"}, true, true, {}},
-        {{"-pt", "x.kqf", "Q"}, false, false, true, false, {"printer Q"}, false, true, {IDS_PRINTER_NOT_OPENED}},
-        {{"-p"}, false, false, true, true, {}, false, true, {}},
+        {{}, true, false, true, true, {"startup layout at start"}, true, {}},
+        {{}, true, true, true, true, {}, true, {}},
+        {{}, false, false, true, true, {}, true, {}},
+        {{"-dde"}, false, false, true, true, {}, true, {}},
+        {{"x.kqf"}, false, false, true, true, {"open /w/x.kqf"}, true, {}},
+        {{"x.kqf"}, true, false, false, true, {"open /w/x.kqf"}, false, {}},
+        {{"-p", "x.kqf"}, false, false, true, true, {"open /w/x.kqf", "print now"}, true, {}},
+        {{"/p", "x.kqf"}, true, false, false, true, {"open /w/x.kqf"}, false, {}},
+        {{"-pt", "x.kqf", "Q"}, false, false, true, true, {"printer Q", "open /w/x.kqf", "print now"}, true, {}},
+        {{"-pt", "x.kqf", "Q"}, false, false, true, false, {"printer Q"}, false, {IDS_PRINTER_NOT_OPENED}},
+        {{"-p"}, false, false, true, true, {}, false, {}},
         // No layout and none could be opened: the list is not imported.
-        {{"-FM", "/p/a.jpg"}, false, false, true, true, {"startup layout"}, false, false, {}},
-        {{"-VO2=missing.ini"}, false, false, true, true, {}, false, false, {IDS_FILE_NOT_READABLE}},
+        {{"-FM", "/p/a.jpg"}, false, false, true, true, {"startup layout"}, false, {}},
+        {{"-VO2=missing.ini"}, false, false, true, true, {}, false, {IDS_FILE_NOT_READABLE}},
     };
     for (const Case& c : cases) {
         test::RecordingMessagePort messages;
@@ -129,11 +128,10 @@ TEST(InstanceRequests, ProcessCommandLineRunsWhatTheArgumentsAsk) {
         host.active = c.active;
         host.openSucceeds = c.openSucceeds;
         host.queueKnown = c.queueKnown;
-        const CommandLineResult result = ProcessCommandLine(host, ParseCommandLine(c.argv, "/w"), c.own);
+        const bool succeeded = ProcessCommandLine(host, ParseCommandLine(c.argv, "/w"), c.own);
         const std::string label = c.argv.empty() ? "(none)" : c.argv.front();
         EXPECT_EQ(host.calls, c.calls) << label;
-        EXPECT_EQ(result.succeeded, c.succeeded) << label;
-        EXPECT_EQ(result.layoutRequest, c.layoutRequest) << label;
+        EXPECT_EQ(succeeded, c.succeeded) << label;
         EXPECT_EQ(messages.Ids(), c.messages) << label;
     }
 }
@@ -143,12 +141,8 @@ TEST(InstanceRequests, QueueRunsInOrderOnlyWhenTheApplicationIsFree) {
     std::vector<std::string> ran;
     const auto run = [&ran](const InstanceRequest& r) {
         ran.push_back(r.arguments.empty() ? "own" : r.arguments.front());
-        return CommandLineResult{r.arguments.size() > 1, r.arguments.size() > 2};
     };
-    queue.Push({"/w", {"a.kqf", "ok", "layout"}});
-    queue.Push({"/w", {"b.kqf", "ok"}});
-    queue.Push({"/w", {"c.kqf"}});
-    queue.Push({"/w", {"d.kqf", "ok", "layout"}});
+    for (const char* file : {"a.kqf", "b.kqf", "c.kqf", "d.kqf"}) queue.Push({"/w", {file}});
 
     InstanceQueueState free{true, true, false, false, false};
     const std::vector<InstanceQueueState> blocked = {
@@ -168,13 +162,12 @@ TEST(InstanceRequests, QueueRunsInOrderOnlyWhenTheApplicationIsFree) {
     bool nested = true;
     EXPECT_TRUE(queue.RunNext(free, [&](const InstanceRequest& r) {
         nested = queue.RunNext(free, run);
-        return run(r);
+        run(r);
     }));
     EXPECT_FALSE(nested);
     while (queue.RunNext(free, run)) {
     }
     EXPECT_EQ(ran, (std::vector<std::string>{"a.kqf", "b.kqf", "c.kqf", "d.kqf", "own"}));
-    EXPECT_EQ(queue.SucceededLayoutRequests(), 2);
     EXPECT_EQ(queue.Pending(), 0u);
 
     queue.Push({"/w", {"e.kqf"}});

@@ -553,8 +553,8 @@ TEST_F(RealKeysWindow, EveryControlKindTakesItsKeysInEverySettingsDialog) {
                         const Outcome expected = key.outcome == Outcome::Ok && !okEnabled ? Outcome::Open : key.outcome;
                         if (expected == Outcome::Open) {
                             // No outcome shows that the key ended nothing: press() returns once
-                            // it is handled, these rounds let what it posted run.
-                            Settle(5);
+                            // it is handled, and what it queued has run once a call queued now has.
+                            EXPECT_TRUE(QueuedWorkDone()) << "the queue did not run";
                             EXPECT_TRUE(d.IsModal()) << "the dialog ended";
                             if (!d.IsModal()) {
                                 ++next;

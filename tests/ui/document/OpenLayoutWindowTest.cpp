@@ -46,6 +46,7 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
+#include "view/PrintJob.h"
 
 namespace fs = std::filesystem;
 
@@ -192,10 +193,10 @@ protected:
         Frame()->GetEventHandler()->ProcessEvent(event);
         Settle(20);
     }
-    /// A later start of the program with file on its command line; returns once the
+    /// A later start of the program with arguments on its command line; returns once the
     /// running program has run what was handed over and done answers true.
-    static void HandOver(const fs::path& file, const std::function<bool()>& done) {
-        EXPECT_EQ(test::RunSecondStart(VX_PROGRAM, {PathText(file)}, run->Root()), 0);
+    static void HandOver(const std::vector<std::string>& arguments, const std::function<bool()>& done) {
+        EXPECT_EQ(test::RunSecondStart(VX_PROGRAM, arguments, run->Root()), 0);
         EXPECT_TRUE(Serve([&] { return test::HandedOverRequestsRan() && done(); }, 120))
             << "the handed-over file was not run";
         Settle(10);
@@ -217,9 +218,10 @@ protected:
 };
 
 // Opening the open layout's own file again, with a change made: Open and a drop ask
-// whether to throw the change away and reload; the recent files and a later start bring
-// the layout to the front as it is. Each time the program lives on, everything shows
-// the document's layout, and it prints.
+// whether to throw the change away and reload; the recent files bring the layout to the
+// front as it is, and a later start's print request prints it as it is (a plain open
+// request would show nothing). Each time the program lives on, everything shows the
+// document's layout, and it prints.
 TEST_F(OpenLayoutWindow, OpeningTheOpenLayoutAgainByEveryRouteKeepsEverythingOnOneLayout) {
     enum class Route { Dialog, Drop, Recent, SecondStart };
     const struct Case {
@@ -246,9 +248,10 @@ TEST_F(OpenLayoutWindow, OpeningTheOpenLayoutAgainByEveryRouteKeepsEverythingOnO
         case Route::Drop: DropOnMainWindow(file); break;
         case Route::Recent: OpenFirstRecentFile(); break;
         case Route::SecondStart: {
-            // The running program counts the layout requests that succeeded.
-            const int opened = test::HandedOverLayoutsRun();
-            HandOver(file, [&] { return test::HandedOverLayoutsRun() == opened + 1; });
+            const size_t printed = test::PdfsIn(run->Root() / "Druckausgabe").size();
+            HandOver({"-p", PathText(file)}, [&] {
+                return test::PdfsIn(run->Root() / "Druckausgabe").size() == printed + 1 && !PrintJob::AnyRunning();
+            });
             break;
         }
         }
@@ -268,8 +271,9 @@ TEST_F(OpenLayoutWindow, OpeningTheOpenLayoutAgainByEveryRouteKeepsEverythingOnO
             EXPECT_EQ(layout, changed);
             EXPECT_EQ(Pictures(layout), 0);
             EXPECT_EQ(layout->GetDirty(), 1);
-            // A drop on the main window clears the undo step before anything else.
-            EXPECT_EQ(MenuItem(kCmdUndo)->IsEnabled(), c.route != Route::Drop);
+            // A drop on the main window clears the undo step before anything else; the
+            // print takes it too.
+            EXPECT_EQ(MenuItem(kCmdUndo)->IsEnabled(), c.route != Route::Drop && c.route != Route::SecondStart);
         }
         ExpectAllShow(layout, file);
         test::Repaint(Frame());
@@ -305,7 +309,7 @@ TEST_F(OpenLayoutWindow, AFileThatDoesNotLoadLeavesTheOpenLayoutAsItWas) {
                 test::RunningApp().Core()->AddRecentFile(bad);
                 OpenFirstRecentFile();
                 break;
-            case Route::SecondStart: HandOver(bad, [&] { return !hook->shown.empty(); }); break;
+            case Route::SecondStart: HandOver({PathText(bad)}, [&] { return !hook->shown.empty(); }); break;
             }
             Settle(20);
             std::vector<std::string> shown = hook->shown;

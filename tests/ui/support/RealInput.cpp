@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -365,6 +366,13 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         Deliver(2);
     }
     return true;
+}
+
+bool QueuedWorkDone() {
+    // Shared: a call that comes after the hang limit still finds its flag.
+    auto done = std::make_shared<bool>(false);
+    wxTheApp->CallAfter([done] { *done = true; });
+    return WaitUntil([done] { return *done; });
 }
 
 unsigned long FindTopWindow(_XDisplay* display, const std::string& title) {

@@ -70,6 +70,9 @@ inline constexpr std::chrono::seconds kHangLimit{60};
 
 /// Lets the program run until done() holds or limit passed; whether it held.
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kHangLimit);
+/// Waits until the program has handled the work its handlers queued so far (events they
+/// posted, work called after): a check for what a key must not do looks after it.
+bool QueuedWorkDone();
 /// Whether the X window's title is title.
 bool HasTitle(_XDisplay* display, unsigned long window, const std::string& title);
 /// The top-level X window whose title is title (the topmost of several), 0 when none.

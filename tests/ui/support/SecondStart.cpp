@@ -95,11 +95,6 @@ bool HandedOverRequestsRan() {
     return channel && channel->Queue().Pending() == 0;
 }
 
-int HandedOverLayoutsRun() {
-    const InstanceChannel* channel = RunningChannel();
-    return channel ? channel->Queue().SucceededLayoutRequests() : -1;
-}
-
 int RunSecondStart(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                    const std::filesystem::path& folder, double seconds) {
     return WaitServing(SpawnProgram(program, arguments, folder), seconds);

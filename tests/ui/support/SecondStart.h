@@ -30,8 +30,6 @@ int WaitServing(pid_t pid, double seconds = 120);
 /// Whether the running program has run every request later starts handed over to it:
 /// none waits in its queue (a request runs to its end before the next idle moment).
 bool HandedOverRequestsRan();
-/// The open and print requests of later starts that the running program carried out.
-int HandedOverLayoutsRun();
 
 /// SpawnProgram and WaitServing in one. The running program runs what was handed over at
 /// an idle moment outside a yield, after this returns.

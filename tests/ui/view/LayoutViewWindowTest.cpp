@@ -4,6 +4,8 @@
 
 #include <iostream>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/combobox.h>
@@ -341,27 +343,57 @@ TEST_F(LayoutViewWindow, RulersShowWithCtrlRAndFollowThePointer) {
     // The page is taller than the window: the least offset, 10, and the band.
     EXPECT_EQ(after.offset.y - before.offset.y, 20);
 
-    MoveTo(view, wxPoint(300, 200));
-    Pump(200);
-    const int full = view->FullPaints(), bands = view->RulerPaints();
-    MoveTo(view, wxPoint(320, 220));
-    PumpUntil([&] { return view->RulerPaints() > bands; });
-    EXPECT_GT(view->RulerPaints(), bands);
-    EXPECT_EQ(view->FullPaints(), full);
-
-    const wxImage shot = Grab(view);
-    SavePng(view, "layout-view-rulers.png");
+    // What the screen shows at each point (or does not, for a mark gone), waited for:
+    // each change repaints the view.
+    struct Pixel {
+        wxPoint at;
+        wxColour colour;
+        bool is = true;
+    };
+    wxImage shot;
+    const auto shows = [&](const std::vector<Pixel>& pixels) {
+        const auto all = [&] {
+            shot = Grab(view);
+            for (const Pixel& p : pixels)
+                if ((PixelAt(shot, p.at) == p.colour) != p.is) return false;
+            return true;
+        };
+        PumpUntil(all);
+        std::string wrong;
+        for (const Pixel& p : pixels)
+            if ((PixelAt(shot, p.at) == p.colour) != p.is)
+                wrong += " (" + std::to_string(p.at.x) + ", " + std::to_string(p.at.y) + ") is " +
+                         PixelAt(shot, p.at).GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
+        return wrong;
+    };
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-    EXPECT_EQ(PixelAt(shot, {10, 150}), face);
-    EXPECT_EQ(PixelAt(shot, {320, 10}), *wxRED);
-    EXPECT_EQ(PixelAt(shot, {10, 220}), *wxRED);
+    const wxColour desk(0xB4, 0xB4, 0xB4);
+    // The page is taller than the window, its top scrolled away; it moves right by half
+    // the band.
+    const int scrollX = view->Core().ScrollPosition().x;
+    const int oldLeft = before.offset.x - scrollX, newLeft = after.offset.x - scrollX;
+    ASSERT_GT(newLeft, oldLeft + 4);
+    // The whole view was painted again: the bands, and the page beside them.
+    EXPECT_EQ(shows({{{10, 150}, face}, {{newLeft - 2, 300}, desk}, {{newLeft + 2, 300}, *wxWHITE}}), "");
+
+    // The pointer's marks follow it on both rulers. Entering the view brings no motion of
+    // its own: the pointer moves on inside.
+    MoveTo(view, wxPoint(300, 200));
+    MoveTo(view, wxPoint(320, 220));
+    EXPECT_EQ(shows({{{320, 10}, *wxRED}, {{10, 220}, *wxRED}}), "");
+    MoveTo(view, wxPoint(300, 200));
+    EXPECT_EQ(shows({{{300, 10}, *wxRED}, {{10, 200}, *wxRED}, {{320, 10}, *wxRED, false}, {{10, 220}, *wxRED, false}}),
+              "");
+    SavePng(view, "layout-view-rulers.png");
     // The 20 mm tick: page left + trunc(200 / 2100 x 793) = + 75, from the bottom up.
-    const int tick = after.offset.x - view->Core().ScrollPosition().x + 75;
+    const int tick = newLeft + 75;
     EXPECT_EQ(PixelAt(shot, {tick, 18}), wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
 
     Key('R');
     EXPECT_EQ(app.preferences.ruler, 0);
     EXPECT_EQ(view->Core().GetPageRect().offset, before.offset);
+    // The bands are gone and the page is back where it was.
+    EXPECT_EQ(shows({{{10, 150}, desk}, {{oldLeft + 2, 300}, *wxWHITE}}), "");
 }
 
 }  // namespace

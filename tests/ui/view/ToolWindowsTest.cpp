@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
+#include <wx/tooltip.h>
 
 #include "ui/support/ToolWindowsFixture.h"
 #include "ui/controls/CDisabledItemCombo.h"
@@ -115,13 +116,21 @@ TEST_F(ToolWindows, InformationWindowKeysAndRepaints) {
     info->Raise();
     Pump(300);
 
-    const int registered = info->TipRegistrations();
+    // The pointer over a label brings its tip, which stays while the list repaints.
+    wxWindow* rows = ListRowsWindow(info->List());
+    const auto tip = [rows] { return rows->GetToolTip() ? rows->GetToolTip()->GetTip() : wxString(); };
+    wxRect cell;
+    ASSERT_TRUE(info->List()->GetItemRect(1, cell));
+    // Into the rows, then on inside the label: entering brings no motion of its own.
+    MoveTo(rows, wxPoint(5, cell.y + cell.height / 2));
+    MoveTo(rows, wxPoint(9, cell.y + cell.height / 2));
+    ASSERT_TRUE(PumpUntil([&] { return tip() == "Name"; })) << "the tip over the label: \"" << tip() << "\"";
     for (int i = 0; i < 10; ++i) {
         info->List()->Refresh();
         info->List()->Update();
         Pump(30);
     }
-    EXPECT_EQ(info->TipRegistrations(), registered);
+    EXPECT_EQ(tip(), "Name");
 
     Press(info->List(), WXK_RETURN);
     EXPECT_EQ(app.preferences.ruler, 0);
