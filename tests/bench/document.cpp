@@ -101,7 +101,7 @@ struct CopyingImageOpener : ImageItemOpener {
         CImageObj* raw = item.get();
         return AppendObject(list, item) ? raw : nullptr;
     }
-    bool OpenImageFile(CImageObj& item, const std::filesystem::path& path) override {
+    bool OpenImageFile(CImageObj& item, const std::filesystem::path& path, int&) override {
         item.SetFilePath(path);
         return true;
     }

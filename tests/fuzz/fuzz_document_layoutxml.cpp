@@ -28,7 +28,7 @@ struct CopyingImageOpener : vx::ImageItemOpener {
         vx::CImageObj* raw = item.get();
         return vx::AppendObject(list, item) ? raw : nullptr;
     }
-    bool OpenImageFile(vx::CImageObj& item, const std::filesystem::path& path) override {
+    bool OpenImageFile(vx::CImageObj& item, const std::filesystem::path& path, int&) override {
         item.SetFilePath(path);
         return true;
     }

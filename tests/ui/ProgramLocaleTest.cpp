@@ -25,6 +25,7 @@
 #include <wx/string.h>
 
 #include "ui/support/ProgramRun.h"
+#include "ui/support/RealInput.h"
 #include "host/DocumentServices.h"
 #include "host/HostService.h"
 #include "platform/system/CLocale.h"
@@ -136,19 +137,6 @@ TEST_F(ProgramLocale, TheToolkitSpeaksGermanAndNumbersStayAsUnderC) {
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
-/// The texts of the visible labels in a native dialog's widgets, buttons' included.
-void CollectTexts(GtkWidget* widget, std::vector<std::string>& out) {
-    if (!gtk_widget_get_visible(widget)) return;
-    if (GTK_IS_LABEL(widget)) out.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
-    if (GTK_IS_CONTAINER(widget))
-        gtk_container_forall(
-            GTK_CONTAINER(widget),
-            [](GtkWidget* child, gpointer texts) {
-                CollectTexts(child, *static_cast<std::vector<std::string>*>(texts));
-            },
-            &out);
-}
-
 /// The run's dialogs answered by the run's hook, while the main window's title is read
 /// when the template chooser opens.
 struct TitleAtChooser : SettingsDialogs {
@@ -189,7 +177,7 @@ TEST_F(ProgramLocale, TheToolkitsTitlesButtonsAndMessagesAreGerman) {
         Seen s;
         GtkWidget* widget = dialog.GetHandle();
         s.title = gtk_window_get_title(GTK_WINDOW(widget)) ? gtk_window_get_title(GTK_WINDOW(widget)) : "";
-        CollectTexts(widget, s.texts);
+        s.texts = ShownLabelTexts(&dialog);
         seen.push_back(s);
         Shot(wxRect(wxPoint(0, 0), wxGetDisplaySize()), "ui-german-dialog-" + std::to_string(++shots) + ".png");
         dialog.Hide();

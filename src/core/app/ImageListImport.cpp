@@ -15,6 +15,7 @@
 #include "model/ImageAdding.h"
 #include "model/LayoutOperations.h"
 #include "model/ObjectList.h"
+#include "model/RefusedFiles.h"
 #include "model/UndoStore.h"
 #include "platform/system/IniFile.h"
 #include "platform/system/MessagePort.h"
@@ -69,9 +70,6 @@ Target ChooseTarget(ImageListHost& host, DropDocument*& doc) {
     return doc && doc->Layout() ? Target::Chosen : Target::None;
 }
 
-/// Lines of the refused-files message beyond which the list is cut short.
-constexpr size_t kRefusedLines = 10;
-
 /// Adds files to the document's layout with one undo step, then names the files it did
 /// not take in one message; a quick print prints them and leaves the layout as it was.
 void ImportInto(DropDocument& doc, const std::vector<fs::path>& files) {
@@ -109,19 +107,6 @@ void ImportInto(DropDocument& doc, const std::vector<fs::path>& files) {
 }
 
 }  // namespace
-
-std::string RefusedFilesText(const std::vector<RefusedFile>& files) {
-    // A long list keeps its first lines and counts the rest.
-    const size_t shown = files.size() <= kRefusedLines ? files.size() : kRefusedLines - 1;
-    std::string text;
-    for (size_t i = 0; i < shown; ++i) {
-        if (i > 0) text += '\n';
-        text += PathText(files[i].path.filename()) + " – " + LoadString(files[i].messageId);
-    }
-    if (shown < files.size())
-        text += '\n' + MessageText(IDS_IMAGES_NOT_TAKEN_MORE, {(long long)(files.size() - shown)});
-    return text;
-}
 
 std::optional<std::vector<fs::path>> ReadImageListFile(const fs::path& path) {
     std::error_code error;

@@ -26,16 +26,6 @@ public:
 /// when the file cannot be read or is no image list.
 std::optional<std::vector<std::filesystem::path>> ReadImageListFile(const std::filesystem::path& path);
 
-/// A file an import did not take, and the message id that says why.
-struct RefusedFile {
-    std::filesystem::path path;
-    int messageId = 0;
-};
-
-/// The list of the refused-files message: one line per file, its name and the reason;
-/// beyond ten files the first nine and a line that counts the others.
-std::string RefusedFilesText(const std::vector<RefusedFile>& files);
-
 /// Imports the list file of listFile (the "VO2=" form): read and checked first (10417
 /// when it is no list), then into the open layout after question 12301, or into the
 /// start-up layout. The file is deleted after its import. The files not taken are named

@@ -12,8 +12,8 @@ struct ModelImageItems final : ImageItemOpener {
     CImageObj* CreateImageObj(const CImageObj* prototype, CLayoutObj** list, std::string_view name) override {
         return vx::CreateImageObj(prototype, list, name);
     }
-    bool OpenImageFile(CImageObj& item, const std::filesystem::path& path) override {
-        return vx::OpenImageFile(&item, path) != 0;
+    bool OpenImageFile(CImageObj& item, const std::filesystem::path& path, int& refusal) override {
+        return vx::OpenImageFile(&item, path, &refusal) != 0;
     }
     void EnsureWorkingBitmap(CImageObj& item) override { vx::EnsureWorkingBitmap(item); }
     void RecalcFrameCaption(CImageObj& item) override { vx::RecalcFrameCaption(item); }

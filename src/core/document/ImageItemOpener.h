@@ -18,8 +18,9 @@ public:
     /// it. Null when it cannot be made.
     virtual CImageObj* CreateImageObj(const CImageObj* prototype, CLayoutObj** list, std::string_view name) = 0;
     /// Identifies and opens the file for item (of `mType` 2) and fills its file facts
-    /// and image description; false when the file cannot be read as an image.
-    virtual bool OpenImageFile(CImageObj& item, const std::filesystem::path& path) = 0;
+    /// and image description; false when the file cannot be read as an image, with
+    /// refusal then the message id that says why.
+    virtual bool OpenImageFile(CImageObj& item, const std::filesystem::path& path, int& refusal) = 0;
     /// Builds the item's working bitmap after a layout file is read.
     virtual void EnsureWorkingBitmap(CImageObj& item) = 0;
     /// Rebuilds the label text and the automatic caption font size.

@@ -40,6 +40,7 @@
 #include "model/ImageLabels.h"
 #include "model/LayoutLimits.h"
 #include "model/ObjectList.h"
+#include "model/RefusedFiles.h"
 #include "platform/colour/ColourProfile.h"
 #include "platform/system/MessagePort.h"
 #include "platform/system/Ports.h"
@@ -220,6 +221,7 @@ private:
     std::unordered_map<std::string, bool> mInstalled;
     std::unordered_map<std::string, bool> mSourceAvailable;
     ImageFileIndex mFiles;
+    std::vector<RefusedFile> mRefused;  // pictures left out because their files do not read
 };
 
 /// The element's own text. Entity references fail: nothing from a DTD is expanded.
@@ -433,11 +435,14 @@ bool LayoutXmlReader::ReadImageXml(const xmlNode* element) {
         foundElsewhere = true;
     }
     item->SetFilePath(file);
-    if (!haveFile || !ImageItems().OpenImageFile(*item, file)) {
-        // There but not readable as an image: the layout goes on without it, changed.
+    int refusal = IDS_IMAGE_FORMAT_UNSUPPORTED;
+    if (!haveFile || !ImageItems().OpenImageFile(*item, file, refusal)) {
+        // There but not readable as an image: the layout goes on without it, and the
+        // user must learn of it before a save loses the picture for good.
         RemoveItem(item);
         StatusBar().UpdateStatusText(kStatusUnreadable);
-        mLayout->SetDirty(1);
+        if (haveFile) mRefused.push_back({file, refusal});
+        MarkChangedOnLoad();
         return true;
     }
     // Only a save keeps where the user found the picture: the next open would ask again.
@@ -621,6 +626,8 @@ LayoutLoad LayoutXmlReader::Load() {
         DeleteRecord();
         return {LayoutLoadStatus::Declined, nullptr};
     }
+    if (!mRefused.empty())
+        Messages().Show(IDS_IMAGES_NOT_TAKEN, {RefusedFilesText(mRefused)}, Icon::Error, Buttons::Ok);
     const int32_t size = mLayout->HeaderFooterFont().size;
     mLayout->SetHeaderFooterLineHeightPercent(NearestLineSpacingPercent(mLayout->GetHeaderFooterLineHeight(), size));
     return {LayoutLoadStatus::Loaded, std::move(mOwned)};

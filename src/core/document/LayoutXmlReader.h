@@ -32,7 +32,9 @@ std::unique_ptr<CLayoutSetting> NewLayoutFromDefaults();
 /// into target when that is a template (`mTemplate` set). Missing images are searched
 /// with the user, missing fonts and profiles replaced by defaults with the user's
 /// consent; a load that returns a record makes its summary the current template
-/// information. Shows nothing for a failure and writes nothing.
+/// information. Pictures whose files do not read are left out, named in one message
+/// (19160), and the layout is marked changed by the load. Shows nothing for a failure
+/// and writes nothing.
 LayoutLoad LoadLayoutXml(const std::filesystem::path& path, CLayoutSetting* target = nullptr);
 
 /// The header and footer line pitch as the nearest listed percentage (110, 125, 150,

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/TemplateChangeMarks.h"
 #include "app/TemplateGenerator.h"
 #include "core/imaging/JpegFixtures.h"
+#include "dialogs/ImageSizeController.h"
 #include "document/LayoutDocument.h"
 #include "document/LayoutXmlReader.h"
 #include "document/LayoutXmlWriter.h"
@@ -24,12 +26,15 @@
 #include "model/CLayoutSetting.h"
 #include "model/PageGeometry.h"
 #include "model/RowFlow.h"
+#include "model/UndoStore.h"
 #include "platform/system/Folders.h"
 #include "platform/system/StringTable.h"
 #include "support/RecordingPorts.h"
 #include "support/TestFolders.h"
 #include "templates/TemplateFolders.h"
 #include "templates/TemplateInfo.h"
+#include "templates/TemplatePropertyRows.h"
+#include "templates/TemplateSummary.h"
 #include "templates/TemplateSeeding.h"
 
 namespace fs = std::filesystem;
@@ -237,6 +242,50 @@ TEST_F(ShippedTemplates, TheGeneratorRefusesSourcesThatDoNotComeOutAsWritten) {
     std::optional<std::string> bytes = generator.Generate(source, root.Path() / "out" / "Foto_A4.kqt", error);
     ASSERT_TRUE(bytes) << error;
     EXPECT_EQ(*bytes, ReadAll(ShippedFolder() / "Foto_A4.kqt"));
+}
+
+/// The size a template gives its pictures, in millimetres: on the chooser's information
+/// page (the file's summary), in the print-settings pane's "Bildgröße" row once the
+/// template is open (its base image's size box), and in the size dialog of the image
+/// presets, whose OK with nothing changed must change nothing.
+TEST_F(ShippedTemplates, TheChooserThePaneAndTheSizeDialogNameTheSizeThePicturesGet) {
+    const std::map<std::string, std::string> sizes = {
+        {"Banner_Rolle.kqt", "Breite = 500.03 mm, Höhe = 333.02 mm"},
+        {"Foto_A4.kqt", "Breite = 200.03 mm, Höhe = 275.03 mm"},
+        {"Freie_Form_A2.kqt", "Breite = 88.90 mm, Höhe = 88.90 mm"},
+        {"Karte_10x15.kqt", "Breite = 88.90 mm, Höhe = 88.90 mm"},
+        {"Kombination_Letter.kqt", "Breite = 88.90 mm, Höhe = 88.90 mm"},
+        {"Kontaktbogen_A4.kqt", "Breite = 40.00 mm, Höhe = 40.00 mm"},
+        {"Version_A_A3.kqt", "Breite = 200.03 mm, Höhe = 150.00 mm"},
+        {"Version_B_A3.kqt", "Breite = 200.03 mm, Höhe = 150.00 mm"},
+    };
+    ASSERT_EQ(sizes.size(), kShipped.size());
+    for (const std::string& name : kShipped) {
+        SCOPED_TRACE(name);
+        const std::string& size = sizes.at(name);
+        TemplateInfo info;
+        ASSERT_TRUE(ReadTemplateSummary(ShippedFolder() / name, info));
+        TemplateInfo shown = info;  // as the chooser's information page shows it
+        shown.ImageSizeText = RewriteImageSizeText(info.ImageSizeText, 1);
+        EXPECT_EQ(MakeTemplatePropertyRows(shown)[10].value, size) << "chooser";
+
+        LayoutLoad load = LoadLayoutXml(ShippedFolder() / name);
+        ASSERT_TRUE(load.Ok());
+        CLayoutSetting& layout = *load.layout;
+        EXPECT_EQ(TemplateSettingsInfo(layout, info, 1).ImageSizeText, size) << "pane";
+
+        const CImageObj& base = *layout.GetBaseImage();
+        const LayoutPoint pictures = base.GetSize();
+        dialogs::ImageSizeController dialog;
+        ASSERT_TRUE(dialog.LoadFromLayout(layout, true, 1));
+        EXPECT_EQ(dialog.Values().innerWidth, pictures.x);
+        EXPECT_EQ(dialog.Values().innerHeight, pictures.y);
+        UndoStore undo;
+        dialogs::ImageSizeView view;
+        ASSERT_TRUE(dialog.OnOK(undo, view));
+        EXPECT_EQ(base.GetSize(), pictures);
+        EXPECT_EQ(TemplateSettingsInfo(layout, info, 1).ImageSizeText, size) << "pane after the dialog's OK";
+    }
 }
 
 /// The dark fields of a decoded preview (the cells an automatic template draws for its

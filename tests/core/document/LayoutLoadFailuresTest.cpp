@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "../view/ViewCoreFixture.h"
 #include "LayoutLoadFixtures.h"
 #include "document/LayoutXmlWriter.h"
 #include "host/Shell.h"
@@ -11,9 +13,12 @@
 #include "model/CLineObj.h"
 #include "model/CTextObj.h"
 #include "model/FreeLineItem.h"
+#include "model/UndoStore.h"
 #include "platform/system/Folders.h"
 #include "platform/system/StringTable.h"
 #include "templates/TemplateInfo.h"
+#include "view/CGPView.h"
+#include "view/LayoutViewCore.h"
 
 namespace fs = std::filesystem;
 
@@ -314,18 +319,59 @@ TEST_F(LayoutLoadCases, AMissingStampIsSearchedFor) {
     EXPECT_EQ(Images(*load.layout).size(), 3u);
 }
 
-TEST_F(LayoutLoadCases, AnImageThatCannotBeOpenedIsLeftOutAndMarksTheLayoutChanged) {
-    opener.refused = {"b.jpg"};
-    vx::LayoutLoad load = Load(file);
-    ASSERT_TRUE(load.Ok());
-    std::vector<CImageObj*> images = Images(*load.layout);
-    ASSERT_EQ(images.size(), 2u);
-    EXPECT_EQ(images[1]->GetFilePath(), root.Path() / "p/c.jpg");
-    EXPECT_EQ(load.layout->GetDirty(), 1);
-    int unreadable = 0;
-    for (const auto& u : status.updates) unreadable += u.code == kStatusUnreadable;
-    EXPECT_EQ(unreadable, 1);
-    EXPECT_TRUE(prompt.asked.empty());
+/// Whether the layout is still marked changed once a view has bound it and settled, as
+/// the open layout's window does after a load.
+bool ChangedAfterTheViewSettles(CLayoutSetting& layout) {
+    test::FakeViewWindow window;
+    CGPView view;
+    LayoutViewCore core(view, window);
+    core.OnInitialUpdate(&layout);
+    window.RunPosted();
+    core.OnInitialUpdate(nullptr);
+    return layout.GetDirty() != 0;
+}
+
+TEST_F(LayoutLoadCases, ImagesThatCannotBeOpenedAreLeftOutNamedOnceAndTheLayoutStaysChanged) {
+    UndoStore undo;
+    app.undo = &undo;
+    const struct Case {
+        std::set<std::string> refused;
+        std::vector<fs::path> kept;
+        const char* message;  // null: none
+    } cases[] = {
+        {{}, {"p/a.jpg", "p/b.jpg", "p/c.jpg"}, nullptr},
+        {{"b.jpg"}, {"p/a.jpg", "p/c.jpg"},
+         "Diese Dateien wurden nicht in das Layout übernommen:\nb.jpg – Bildformat nicht unterstützt."},
+        {{"a.jpg", "c.jpg"}, {"p/b.jpg"},
+         "Diese Dateien wurden nicht in das Layout übernommen:\na.jpg – Bildformat nicht unterstützt.\n"
+         "c.jpg – Bildformat nicht unterstützt."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused.size());
+        opener.refused = c.refused;
+        messages.shown.clear();
+        status.updates.clear();
+        vx::LayoutLoad load = Load(file);
+        ASSERT_TRUE(load.Ok());
+        std::vector<fs::path> kept;
+        for (const CImageObj* image : Images(*load.layout)) kept.push_back(image->GetFilePath());
+        std::vector<fs::path> expected;
+        for (const fs::path& f : c.kept) expected.push_back(root.Path() / f);
+        EXPECT_EQ(kept, expected);
+        if (c.message) {
+            ASSERT_EQ(messages.Ids(), std::vector<int>{IDS_IMAGES_NOT_TAKEN});
+            EXPECT_EQ(messages.shown[0].text, c.message);
+            EXPECT_EQ(messages.shown[0].buttons, Buttons::Ok);
+        } else {
+            EXPECT_TRUE(messages.shown.empty());
+        }
+        int unreadable = 0;
+        for (const auto& u : status.updates) unreadable += u.code == kStatusUnreadable;
+        EXPECT_EQ(unreadable, int(c.refused.size()));
+        EXPECT_TRUE(prompt.asked.empty());
+        // Saved now, the file would lose the pictures left out: Close must ask.
+        EXPECT_EQ(ChangedAfterTheViewSettles(*load.layout), !c.refused.empty());
+    }
 }
 
 TEST_F(LayoutLoadCases, TheModelOpensRealPicturesAndLeavesOutFilesThatAreNone) {
@@ -344,6 +390,10 @@ TEST_F(LayoutLoadCases, TheModelOpensRealPicturesAndLeavesOutFilesThatAreNone) {
         EXPECT_EQ(images[0]->GetDescription()->height, 300);
         EXPECT_EQ(images[0]->GetLabelNumber(), 1);
         EXPECT_EQ(load.layout->GetDirty(), 1);
+        EXPECT_TRUE(load.layout->GetChangedOnLoad());
+        ASSERT_EQ(messages.Ids(), std::vector<int>{IDS_IMAGES_NOT_TAKEN});
+        EXPECT_EQ(messages.shown[0].text, "Diese Dateien wurden nicht in das Layout übernommen:\n"
+                                          "b.jpg – Bildformat nicht unterstützt.\nc.jpg – Bildformat nicht unterstützt.");
     }
     // Working bitmaps go with their layout.
     EXPECT_TRUE(fs::is_empty(TempFolder()));

@@ -19,6 +19,7 @@
 #include "host/ViewServices.h"
 #include "model/ObjectList.h"
 #include "platform/system/Folders.h"
+#include "platform/system/StringTable.h"
 #include "support/RecordingApplicationState.h"
 #include "support/RecordingImageNotFoundPrompt.h"
 #include "support/RecordingPorts.h"
@@ -48,9 +49,12 @@ struct FakeImageOpener : ImageItemOpener {
         CImageObj* raw = item.get();
         return AppendObject(list, item) ? raw : nullptr;
     }
-    bool OpenImageFile(CImageObj& item, const std::filesystem::path& path) override {
+    bool OpenImageFile(CImageObj& item, const std::filesystem::path& path, int& refusal) override {
         opened.push_back(path);
-        if (refused.count(path.filename().string())) return false;
+        if (refused.count(path.filename().string())) {
+            refusal = IDS_IMAGE_FORMAT_UNSUPPORTED;
+            return false;
+        }
         item.SetFilePath(path);
         return true;
     }

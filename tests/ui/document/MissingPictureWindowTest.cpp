@@ -2,6 +2,7 @@
 // about each missing picture, answered through its buttons, and the file picker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,11 +12,13 @@
 #include <wx/button.h>
 #include <wx/docview.h>
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
 #include "ui/support/FileChooserUser.h"
 #include "ui/support/ProgramRun.h"
+#include "ui/support/RealInput.h"
 #include "ui/StartedProgram.h"
 #include "core/imaging/JpegFixtures.h"
 #include "host/DocumentServices.h"
@@ -28,6 +31,7 @@
 #include "ui/CMainFrame.h"
 #include "ui/document/GPDocument.h"
 #include "ui/document/ImageNotFoundDialog.h"
+#include "ui/shell/CommandIds.h"
 
 namespace fs = std::filesystem;
 
@@ -132,15 +136,21 @@ protected:
     static fs::path Root() { return test::RunFolder() / "Bilder"; }
     static fs::path Gone(const char* name) { return Root() / "Weg" / name; }
 
+    static std::string ImageElement(const fs::path& file) {
+        return "<image><Dir>\"" + file.parent_path().string() + "/\"</Dir><File>\"" + file.filename().string() +
+               "\"</File></image>";
+    }
+
     /// A layout as another program writes it: a, c, b, d, with a and b in the gone folder.
     static fs::path WriteLayout(const std::string& name, const std::string& layoutChildren, bool pictures) {
-        auto image = [](const fs::path& file) {
-            return "<image><Dir>\"" + file.parent_path().string() + "/\"</Dir><File>\"" +
-                   file.filename().string() + "\"</File></image>";
-        };
         std::string objects;
         if (pictures)
-            objects = image(Gone("a.jpg")) + image(Root() / "Da/c.jpg") + image(Gone("b.jpg")) + image(Root() / "Da/d.jpg");
+            objects = ImageElement(Gone("a.jpg")) + ImageElement(Root() / "Da/c.jpg") + ImageElement(Gone("b.jpg")) +
+                      ImageElement(Root() / "Da/d.jpg");
+        return WriteObjects(name, layoutChildren, objects);
+    }
+
+    static fs::path WriteObjects(const std::string& name, const std::string& layoutChildren, const std::string& objects) {
         const fs::path file = test::RunFolder() / name;
         test::WriteFileBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><header><Version>1500</Version>"
                                    "<Platform>Win</Platform><OSVersion>x</OSVersion></header>\n<layout>" +
@@ -246,6 +256,76 @@ TEST_F(MissingPicture, AMissingImageStampIsAskedForAndThePickedFileKept) {
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(answers.captions, std::vector<std::string>{Gone("stempel.jpg").string()});
     EXPECT_EQ(layout->Texts().imageStampPath, (Root() / "Gefunden/stempel.jpg").string());
+}
+
+/// The message boxes of the run as the screen shows them: each one's label texts read
+/// from its window, then answered with Return (its default button); a save question is
+/// answered No without showing, other questions are the run's.
+class ShownBoxes {
+public:
+    std::vector<std::vector<std::string>> shown;
+    std::vector<std::string> questions;
+
+    ShownBoxes() {
+        test::RunHook().answer = [this](wxDialog& dialog) -> std::optional<int> {
+            auto* message = dynamic_cast<wxMessageDialog*>(&dialog);
+            if (!message) return std::nullopt;
+            if (message->GetMessageDialogStyle() & wxNO) {
+                const std::string question(message->GetMessage().utf8_str());
+                if (question.rfind("Möchten Sie", 0) != 0) return std::nullopt;  // the run's own answer
+                questions.push_back(question);
+                return wxID_NO;
+            }
+            wxTheApp->CallAfter([this, message] { Read(*message); });
+            return wxID_NONE;  // shown, modal, as the user gets it
+        };
+    }
+    ~ShownBoxes() { test::RunHook().answer = nullptr; }
+
+private:
+    void Read(wxMessageDialog& box) {
+        EXPECT_NE(test::WaitForWindow("VellicorEX"), 0u) << "the message is not on the screen";
+        test::Settle(5);
+        shown.push_back(test::ShownLabelTexts(&box));
+        test::PressKey(WXK_RETURN);  // "OK"
+    }
+};
+
+TEST_F(MissingPicture, AFileThatIsNoPictureIsNamedAndTheLayoutAsksToBeSavedOnClose) {
+    const fs::path text = Root() / "Text" / "notiz.jpg";
+    fs::create_directories(text.parent_path());
+    test::WriteFileBytes(text, "Einkaufsliste: Brot, Milch.\n");
+    const fs::path file = WriteObjects("Unlesbar.kqf", "", ImageElement(text) + ImageElement(Root() / "Da/c.jpg"));
+    const std::string before = test::ReadFileBytes(file);
+    // What an earlier test left open is closed first, its question the run's.
+    wxDocManager::GetDocumentManager()->CloseDocuments();
+    test::Settle(10);
+    ShownBoxes boxes;
+    CLayoutSetting* layout = Open(file);
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(Pictures(layout), std::vector<fs::path>{Root() / "Da/c.jpg"});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const std::string named = "Diese Dateien wurden nicht in das Layout übernommen:\nnotiz.jpg – Bildformat nicht unterstützt.";
+    EXPECT_NE(std::find(boxes.shown[0].begin(), boxes.shown[0].end(), named), boxes.shown[0].end())
+        << testing::PrintToString(boxes.shown[0]);
+    GPDocument* doc = test::OpenDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsModified());
+
+    test::MenuCommand(kCmdClose);
+    test::Settle(10);
+    EXPECT_EQ(boxes.questions, std::vector<std::string>{"Möchten Sie \"Unlesbar.kqf\" vor dem Schließen speichern?"});
+    EXPECT_EQ(test::OpenDocument(), nullptr);
+    EXPECT_EQ(test::ReadFileBytes(file), before) << "No to the question saves nothing";
+
+    // Every picture read: nothing to tell, nothing to save.
+    const fs::path whole = WriteObjects("Lesbar.kqf", "", ImageElement(Root() / "Da/c.jpg"));
+    ASSERT_NE(Open(whole), nullptr);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_FALSE(test::OpenDocument()->IsModified());
+    test::MenuCommand(kCmdClose);
+    test::Settle(10);
+    EXPECT_EQ(boxes.questions.size(), 1u);
 }
 
 /// New with the template chosen: the chooser is answered through the program's seam.

@@ -417,6 +417,28 @@ std::vector<unsigned long> ClientStacking() {
     return order;
 }
 
+namespace {
+
+void CollectLabelTexts(GtkWidget* widget, std::vector<std::string>& out) {
+    if (!gtk_widget_get_visible(widget)) return;
+    if (GTK_IS_LABEL(widget)) out.emplace_back(gtk_label_get_text(GTK_LABEL(widget)));
+    if (GTK_IS_CONTAINER(widget))
+        gtk_container_forall(
+            GTK_CONTAINER(widget),
+            [](GtkWidget* child, gpointer texts) {
+                CollectLabelTexts(child, *static_cast<std::vector<std::string>*>(texts));
+            },
+            &out);
+}
+
+}  // namespace
+
+std::vector<std::string> ShownLabelTexts(wxWindow* topLevel) {
+    std::vector<std::string> texts;
+    if (topLevel && topLevel->GetHandle()) CollectLabelTexts(topLevel->GetHandle(), texts);
+    return texts;
+}
+
 std::string WindowTitle(unsigned long window) {
     Display* d = Input();
     return d && window ? TitleOf(d, window) : std::string();

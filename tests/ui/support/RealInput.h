@@ -88,6 +88,10 @@ bool Viewable(wxWindow* topLevel);
 /// The top-level windows of the screen from bottom to top as it stacks them (the window
 /// manager's own list when one runs), each as its X window.
 std::vector<unsigned long> ClientStacking();
+/// The texts of the visible labels in a top-level window's widgets, buttons' included,
+/// as the screen shows them: for the toolkit's own dialogs, whose texts are no window
+/// of ours.
+std::vector<std::string> ShownLabelTexts(wxWindow* topLevel);
 /// The title of a top-level X window of the screen.
 std::string WindowTitle(unsigned long window);
 /// The process that owns a top-level X window of the screen (as it says), 0 when unknown.
