@@ -48,7 +48,7 @@ void SplitRow(const uint32_t* px, int width, bool alpha, bool grey, uint8_t* out
             }
         }
         if (grey) {
-            *out++ = GreyOf(r, g, b);
+            *out++ = PrintedGreyOf(r, g, b);
         } else {
             out[0] = uint8_t(r), out[1] = uint8_t(g), out[2] = uint8_t(b);
             out += 3;
