@@ -23,6 +23,7 @@
 #include "document/LayoutXmlReader.h"
 #include "host/PrintPresetsDialog.h"
 #include "imaging/DibBuffer.h"
+#include "imaging/JpegReader.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
 #include "model/PageGeometry.h"
@@ -201,6 +202,32 @@ TEST_F(InkBackToColour, ThePicturesAndTheStampAreRebuiltInColour) {
         for (size_t i = 0; i < pictures.size(); ++i)
             EXPECT_GT(Colourfulness(pictures[i]), 120) << kPictures[i].name << " in colour again";
         EXPECT_GT(Colourfulness(Stamp()), 120) << "the stamp in colour again";
+    }
+}
+
+// The stamp shows the colours of its file on the sRGB screen when the layout is first
+// opened, and again after a trip to grey and back.
+TEST_F(InkBackToColour, TheStampReadsAfterATripToGreyAsItDidBefore) {
+    int messageId = 0;
+    Rect16 size;
+    size.Set(0, 0, 600, 300);
+    DibBufferPtr decoded = DecodeJpegFile(root.Path() / "stempel.jpg", &size, messageId);
+    ASSERT_TRUE(decoded);
+    const uint8_t* middle = DibBuffer::GetBits(decoded.get()) + DibBuffer::GetRowBytes(decoded.get()) * 150 + 4 * 300;
+    const std::array<int, 3> file{middle[2], middle[1], middle[0]};
+    for (int16_t ink : {int16_t(1), int16_t(256)}) {
+        SCOPED_TRACE(ink);
+        Open("Color", kGlossy);
+        ASSERT_TRUE(Bind());
+        const std::array<int, 3> before = MiddlePixel(Stamp());
+        EXPECT_EQ(before, file) << "first opened";
+        for (int16_t step : {ink, int16_t(2)}) {
+            InkPicked dialog(step);
+            TemplateChangeMarks pane;
+            EXPECT_TRUE(RunMorePrintSettings(dialog, *f.manager, *layout, pane, {}));
+            EXPECT_EQ(layout->GetColor(), step);
+        }
+        EXPECT_EQ(MiddlePixel(Stamp()), before) << "after the trip";
     }
 }
 
