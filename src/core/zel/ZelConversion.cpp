@@ -94,7 +94,12 @@ DibBufferPtr ZelConvertImage(ZelEngine& engine, CImageObj& item, const Rect16* t
         return nullptr;
     }
     const ZelHandle h = session.Handle();
-    if (engine.SetMode(h, item.GetUseZelFile()) < 0) item.SetUseZelFile(item.GetZelFile());
+    if (engine.SetMode(h, item.GetUseZelFile()) < 0) {
+        item.SetUseZelFile(item.GetZelFile());
+        // Colour management takes the pixels of an item without Zel mode as the file's own
+        // colours, never as the Zel working space: the ordinary decoders make them.
+        if (item.GetUseZelFile() == 0) return nullptr;
+    }
 
     const int targetWidth = target ? std::max(1, target->Width()) : 0;
     const int targetHeight = target ? std::max(1, target->Height()) : 0;

@@ -28,9 +28,10 @@ std::unique_ptr<uint8_t[]> ZelReadOutput(ZelEngine& engine, ZelHandle handle, in
 
 /// The item's JPEG or TIFF file converted through Zel in the item's `mUseZelFile` mode,
 /// at the target's size when one is given (sides below 1 count as 1). A mode the engine
-/// refuses becomes the file's `mZelFile`; a file that gives no pixels sets
-/// `mUseZelFile` to 0. Null on failure; messageId is set only when the engine cannot
-/// open the file: 10417 unreadable, 10413 out of memory, 10526 anything else.
+/// refuses becomes the file's `mZelFile`, and when that is 0 (a file without Zel level)
+/// nothing is converted; a file that gives no pixels sets `mUseZelFile` to 0. Null on
+/// failure; messageId is set only when the engine cannot open the file: 10417
+/// unreadable, 10413 out of memory, 10526 anything else.
 DibBufferPtr ZelConvertImage(ZelEngine& engine, CImageObj& item, const Rect16* target, int& messageId);
 
 /// The reference of the tune pass: "01.tif" in the data folder.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "PrintJobFixture.h"
@@ -55,6 +56,29 @@ Raster Rasterise(const fs::path& pdf, int page) {
     if (std::sscanf(r.data.c_str(), "P6 %d %d %d%n", &r.width, &r.height, &max, &used) != 3) return {};
     r.start = size_t(used) + 1;
     return r;
+}
+
+/// The colours of the pictures stored in a PDF's pages, as poppler decodes them, and how
+/// many pixels have each (a grey picture's grey thrice).
+std::map<std::array<int, 3>, int64_t> StoredColours(const fs::path& pdf, const fs::path& folder) {
+    fs::create_directories(folder);
+    RunCommand("pdfimages '" + pdf.string() + "' '" + (folder / "p").string() + "'");
+    std::map<std::array<int, 3>, int64_t> colours;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string bytes = test::ReadFileBytes(entry.path());
+        char kind = 0;
+        int width = 0, height = 0, max = 0, used = 0;
+        if (std::sscanf(bytes.c_str(), "P%c %d %d %d%n", &kind, &width, &height, &max, &used) != 4) continue;
+        const size_t channels = kind == '6' ? 3 : 1;
+        const size_t start = size_t(used) + 1, count = size_t(width) * size_t(height);
+        if (bytes.size() < start + count * channels) continue;
+        for (size_t i = 0; i < count; ++i) {
+            const auto* p = reinterpret_cast<const uint8_t*>(bytes.data() + start + i * channels);
+            ++colours[{p[0], p[channels / 2], p[channels - 1]}];
+        }
+    }
+    fs::remove_all(folder);
+    return colours;
 }
 
 /// sRGB through the medium's profile, as LittleCMS makes it with the profile's own
@@ -250,6 +274,60 @@ TEST_F(PrintFileQueue, TwoA4PagesArriveAsOnePdfInTheMediumsColours) {
     EXPECT_EQ(test::FilesIn(output), 2u);
 }
 
+// A page of bare paper is one colour throughout, in colour ink and in black, and makes a
+// small file however it is tinted: its grey is the rounded weighted sum, white paper
+// stays white.
+TEST_F(PrintFileQueue, BarePaperPrintsAsOneSmallPictureOfItsColour) {
+    auto layout = test::MakeA4Layout();
+    layout->Texts().printerName = kFileQueue;
+    layout->SetPaperSize(9);
+    layout->SetPaperLength(2970);
+    layout->SetPaperWidth(2100);
+    layout->SetMediaType(1);  // Fotopapier Hochglanz offers every ink
+    PrintNow print(*layout);
+    std::unique_ptr<PrintDevice> device = print.manager.CreatePrinterDC();
+    ASSERT_NE(device, nullptr);
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+    const std::array<uint8_t, 3> tint{200, 230, 255};
+    const std::array<int, 3> printedTint = ThroughProfile(device->ProfilePath(), tint);
+    const int tintGrey = gfx::PrintedGreyOf(unsigned(printedTint[0]), unsigned(printedTint[1]), unsigned(printedTint[2]));
+    struct Case {
+        const char* name;
+        ColorRef paper;
+        int16_t ink;
+        std::array<int, 3> expected;
+        int tolerance;  // of the colour through the medium's profile, as LittleCMS rounds it
+    };
+    const Case cases[] = {
+        {"white paper, black ink", 0xFFFFFF, 1, {255, 255, 255}, 0},
+        {"tinted paper, colour ink", 0xFFE6C8, 2, printedTint, 1},
+        {"tinted paper, black ink", 0xFFE6C8, 1, {tintGrey, tintGrey, tintGrey}, 1},
+    };
+    const fs::path pdf = output / (print.view.FrameTitleText() + ".pdf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layout->SetPaperColor(c.paper);
+        layout->SetColor(c.ink);
+        print.Run();
+        EXPECT_TRUE(print.messages.shown.empty());
+        ASSERT_TRUE(fs::exists(pdf));
+        EXPECT_LT(fs::file_size(pdf), 1u << 20) << "bytes";
+        // The paper's colour, and the white of the margins the printer leaves bare.
+        const std::map<std::array<int, 3>, int64_t> colours = StoredColours(pdf, root.Path() / "gespeichert");
+        ASSERT_FALSE(colours.empty());
+        const auto most = std::max_element(colours.begin(), colours.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        int64_t all = 0;
+        for (const auto& [colour, count] : colours) all += count;
+        EXPECT_GT(most->second, all * 9 / 10);
+        for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(most->first[i], c.expected[i], c.tolerance) << i;
+        for (const auto& [colour, count] : colours)
+            EXPECT_TRUE(colour == most->first || colour == (std::array<int, 3>{255, 255, 255}))
+                << colour[0] << "," << colour[1] << "," << colour[2] << " on " << count << " pixels";
+        fs::remove(pdf);
+    }
+}
+
 int Colourfulness(const std::array<int, 3>& rgb) {
     return std::max({rgb[0], rgb[1], rgb[2]}) - std::min({rgb[0], rgb[1], rgb[2]});
 }
@@ -320,12 +398,12 @@ TEST_F(PrintFileQueue, TheProofIsPrintedInTheLayoutsInk) {
             EXPECT_EQ(colourful, 0) << "pixels in colour";
             for (const Probe& p : probes) {
                 const std::array<int, 3> was = colour.At(p.x, p.y);
-                EXPECT_NEAR(page.At(p.x, p.y)[0], gfx::GreyOf(was[0], was[1], was[2]), 1) << p.what;
+                EXPECT_NEAR(page.At(p.x, p.y)[0], gfx::PrintedGreyOf(was[0], was[1], was[2]), 1) << p.what;
             }
             // The picture's known colour through the medium's profile, and its grey.
             for (const auto& [patch, x] : {std::pair{red, 216}, std::pair{green, 360}}) {
                 const std::array<int, 3> printed = ThroughProfile(device->ProfilePath(), patch);
-                EXPECT_NEAR(page.At(x, 216)[0], gfx::GreyOf(printed[0], printed[1], printed[2]), 3) << x;
+                EXPECT_NEAR(page.At(x, 216)[0], gfx::PrintedGreyOf(printed[0], printed[1], printed[2]), 3) << x;
             }
         }
         fs::remove(pdf);

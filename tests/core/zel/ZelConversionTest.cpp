@@ -112,6 +112,21 @@ TEST_F(ZelConversion, RefusedModeFallsBackToTheFileLevel) {
     EXPECT_EQ(messageId, 0);
 }
 
+// A file without Zel level whose item asks for a mode (a stamp made from the defaults)
+// is left to the ordinary decoders: its pixels stay in the file's own colours, which is
+// how colour management takes them once the item's mode is 0.
+TEST_F(ZelConversion, RefusedModeOnAFileWithoutLevelConvertsNothing) {
+    auto item = Item(WriteJpeg(8, 8), FourCC("JPEG"), 0, 3);
+    mEngine.modeResult = kZelRefused;
+    int messageId = 0;
+    const Rect16 target = Size(8, 8);
+    EXPECT_FALSE(ZelConvertImage(mEngine, *item, &target, messageId));
+    EXPECT_EQ(mEngine.linesIn, 0);
+    EXPECT_EQ(mEngine.closed, 1);
+    EXPECT_EQ(item->GetUseZelFile(), 0);
+    EXPECT_EQ(messageId, 0);
+}
+
 TEST_F(ZelConversion, OnlyJpegAndTiffItemsAreConverted) {
     auto item = Item(WriteJpeg(8, 8), FourCC("PNGf"));
     int messageId = 0;

@@ -21,6 +21,12 @@ constexpr uint8_t GreyOf(unsigned red, unsigned green, unsigned blue) {
     return uint8_t(30 * red / 100 + 59 * green / 100 + 11 * blue / 100);
 }
 
+/// The grey a printer set to black ink prints for a colour: the same weights, the sum
+/// rounded, so that the white paper prints white and black stays black.
+constexpr uint8_t PrintedGreyOf(unsigned red, unsigned green, unsigned blue) {
+    return uint8_t((30 * red + 59 * green + 11 * blue + 50) / 100);
+}
+
 /// Colours of the desktop theme the drawers use (COLORREF values); the window side
 /// fills them at start-up, tests keep the defaults.
 struct SystemColours {

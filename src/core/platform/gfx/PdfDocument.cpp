@@ -33,7 +33,7 @@ std::string Num(double v) {
 std::string Ref(int object) { return std::to_string(object) + " 0 R"; }
 
 // Straight R,G,B, or their grey, (and alpha) from cairo's native-endian, premultiplied
-// pixels. The grey is taken of the straight colour, as the screen takes it.
+// pixels. The grey is taken of the straight colour, by the screen's weights.
 void SplitRow(const uint32_t* px, int width, bool alpha, bool grey, uint8_t* out, uint8_t* a) {
     for (int x = 0; x < width; ++x) {
         const uint32_t p = px[x];
@@ -48,7 +48,7 @@ void SplitRow(const uint32_t* px, int width, bool alpha, bool grey, uint8_t* out
             }
         }
         if (grey) {
-            *out++ = GreyOf(r, g, b);
+            *out++ = PrintedGreyOf(r, g, b);
         } else {
             out[0] = uint8_t(r), out[1] = uint8_t(g), out[2] = uint8_t(b);
             out += 3;
@@ -72,17 +72,19 @@ bool HasTranslucentPixels(const cairo_surface_t* s) {
 
 }  // namespace
 
-/// One deflated stream, into the file or into memory. Run-length matches only: on
-/// photographs a full match search finds next to nothing more (the files were 0.5 %
-/// smaller) and took two and a half times as long.
+/// One deflated stream of pixels of the given bytes, into the file or into memory. Runs
+/// and repeats of the pixel before only: on photographs a full match search finds next to
+/// nothing more (the files were 0.5 % smaller) and took two and a half times as long.
 class PdfDocument::Stream {
 public:
-    Stream(PdfDocument* file, std::string* memory)
-        : mDeflater([file, memory](const uint8_t* data, size_t size) {
-              if (file) return file->Put(data, size);
-              memory->append(reinterpret_cast<const char*>(data), size);
-              return true;
-          }) {}
+    Stream(PdfDocument* file, std::string* memory, int pixelBytes)
+        : mDeflater(
+              [file, memory](const uint8_t* data, size_t size) {
+                  if (file) return file->Put(data, size);
+                  memory->append(reinterpret_cast<const char*>(data), size);
+                  return true;
+              },
+              pixelBytes) {}
 
     bool Add(const uint8_t* data, size_t size) { return mDeflater.Add(data, size); }
     bool End() { return mDeflater.End(); }
@@ -203,8 +205,8 @@ bool PdfDocument::WriteImage(int object, int width, int height, bool alpha, bool
     std::string coverageData;
     uint64_t colourLength = 0;
     try {
-        Stream colour(this, nullptr);
-        std::unique_ptr<Stream> coverage = alpha ? std::make_unique<Stream>(nullptr, &coverageData) : nullptr;
+        Stream colour(this, nullptr, int(channels));
+        std::unique_ptr<Stream> coverage = alpha ? std::make_unique<Stream>(nullptr, &coverageData, 1) : nullptr;
         std::vector<uint8_t> samples(size_t(width) * channels * kRowsPerChunk), a(alpha ? size_t(width) * kRowsPerChunk : 0);
         for (int y = 0; y < height; y += kRowsPerChunk) {
             Progress().KeepAlive();

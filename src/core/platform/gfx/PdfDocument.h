@@ -15,7 +15,7 @@ namespace vx::gfx {
 enum class PdfStatus { Ok, WriteFailed, PictureFailed, DrawFailed };
 
 /// The colours a document's pages are written in: as drawn, or each made its grey
-/// (GreyOf), as a printer set to black ink prints them.
+/// (PrintedGreyOf), as a printer set to black ink prints them.
 enum class PdfColours { AsDrawn, Grey };
 
 /// A PDF written through a callback, page by page; each page has its own size. After

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -164,9 +165,26 @@ size_t RunLength(const uint8_t* p, size_t limit) {
     return run;
 }
 
+/// How many bytes from the start, at least 3 and at most limit, repeat those `distance`
+/// before them.
+size_t RepeatLength(const uint8_t* p, size_t distance, size_t limit) {
+    size_t run = 3;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; run + 8 <= limit; run += 8) {
+            uint64_t v, before;
+            std::memcpy(&v, p + run, 8);
+            std::memcpy(&before, p + run - distance, 8);
+            if (const uint64_t differ = v ^ before) return run + size_t(std::countr_zero(differ) / 8);
+        }
+    }
+    while (run < limit && p[run] == p[run - distance]) ++run;
+    return run;
+}
+
 }  // namespace
 
-RunDeflater::RunDeflater(Sink sink) : mSink(std::move(sink)), mSymbols(kBlockSymbols) {
+RunDeflater::RunDeflater(Sink sink, int pixelBytes)
+    : mSink(std::move(sink)), mPixelBytes(size_t(std::clamp(pixelBytes, 1, 4))), mSymbols(kBlockSymbols) {
     // Deflate with a 32 KiB window, the fastest level named; 0x7801 is a multiple of 31.
     mOut.resize(kDeliverBytes + kBlockBytes);
     mOut[0] = 0x78;
@@ -181,6 +199,8 @@ bool RunDeflater::Add(const uint8_t* data, size_t size) {
     uint16_t* symbols = mSymbols.data();
     size_t n = mCount;
     int previous = mPrevious;
+    // Repeats of the pixel before are looked for within the piece added; none for runs alone.
+    const size_t pixel = mPixelBytes > 1 ? mPixelBytes : SIZE_MAX;
     size_t i = 0;
     while (i < size) {
         if (n == kBlockSymbols) {
@@ -199,6 +219,12 @@ bool RunDeflater::Add(const uint8_t* data, size_t size) {
                 const size_t run = RunLength(data + i, std::min<size_t>(258, size - i));
                 symbols[n++] = uint16_t(256 + run - 3);
                 i += run;
+            } else if (i >= pixel && i + 2 < size && b == data[i - pixel] && data[i + 1] == data[i + 1 - pixel] &&
+                       data[i + 2] == data[i + 2 - pixel]) {
+                const size_t run = RepeatLength(data + i, pixel, std::min<size_t>(258, size - i));
+                symbols[n++] = uint16_t(512 + run - 3);
+                i += run;
+                previous = data[i - 1];
             } else {
                 symbols[n++] = b;
                 previous = b;
@@ -216,7 +242,7 @@ void RunDeflater::WriteBlock(bool last) {
     // Counted here rather than as they come: four tallies taken in turn keep a repeated
     // symbol from waiting on its own count.
     const uint16_t* symbols = mSymbols.data();
-    uint32_t tally[4][512] = {};
+    uint32_t tally[4][768] = {};
     size_t k = 0;
     for (; k + 4 <= mCount; k += 4) {
         ++tally[0][symbols[k]];
@@ -226,26 +252,30 @@ void RunDeflater::WriteBlock(bool last) {
     }
     for (; k < mCount; ++k) ++tally[0][symbols[k]];
     uint32_t frequency[kLiteralCodes] = {};
-    for (int s = 0; s < 512; ++s) {
+    for (int s = 0; s < 768; ++s) {
         const uint32_t f = tally[0][s] + tally[1][s] + tally[2][s] + tally[3][s];
-        frequency[s < 256 ? s : 257 + lengths.code[s - 256]] += f;
+        frequency[s < 256 ? s : 257 + lengths.code[(s - 256) & 255]] += f;
     }
     frequency[kEndOfBlock] = 1;
     uint8_t literalLengths[kLiteralCodes];
     BuildLengths(frequency, kLiteralCodes, kMaxCodeBits, literalLengths);
     uint32_t literalCodes[kLiteralCodes];
     BuildCodes(literalLengths, kLiteralCodes, literalCodes);
-    // Every match is at distance 1 (code 0); two codes of one bit keep the code complete.
-    const uint8_t distanceLengths[2] = {1, 1};
+    // Matches are at distance 1 (code 0) or at the pixel's (code pixel - 1, no extra
+    // bits): the bits 0 and 1. For runs alone a second, unused code of one bit keeps
+    // the code complete.
+    const int distances = mPixelBytes > 1 ? int(mPixelBytes) : 2;
+    uint8_t distanceLengths[4] = {1, 0, 0, 0};
+    distanceLengths[distances - 1] = 1;
     int literals = kLiteralCodes;
     while (literals > 257 && literalLengths[literals - 1] == 0) --literals;
 
     // The code lengths, shortened by repeats (16), short runs of zeros (17) and long ones (18).
-    uint8_t sequence[kLiteralCodes + 2];
+    uint8_t sequence[kLiteralCodes + 4];
     std::memcpy(sequence, literalLengths, size_t(literals));
-    std::memcpy(sequence + literals, distanceLengths, 2);
-    const int total = literals + 2;
-    std::pair<uint8_t, uint8_t> steps[kLiteralCodes + 2];  // symbol, extra bits' value
+    std::memcpy(sequence + literals, distanceLengths, size_t(distances));
+    const int total = literals + distances;
+    std::pair<uint8_t, uint8_t> steps[kLiteralCodes + 4];  // symbol, extra bits' value
     int stepCount = 0;
     uint32_t stepFrequency[19] = {};
     const auto step = [&](int symbol, int extra) {
@@ -276,17 +306,19 @@ void RunDeflater::WriteBlock(bool last) {
     int orderCount = 19;
     while (orderCount > 4 && stepLengths[kLengthOrder[orderCount - 1]] == 0) --orderCount;
 
-    // Each symbol as the bits it is sent with: a literal's code; a run's length code, its
-    // extra bits and the one-bit distance code 0. Value in the low 24 bits, count above.
-    uint32_t encoding[512];
+    // Each symbol as the bits it is sent with: a literal's code; a match's length code,
+    // its extra bits and the one-bit distance code, 0 for a run, 1 for a pixel repeat.
+    // Value in the low 24 bits, count above.
+    uint32_t encoding[768];
     for (int s = 0; s < 256; ++s) encoding[s] = literalCodes[s] | uint32_t(literalLengths[s]) << 24;
     for (int r = 0; r < 256; ++r) {
         const int code = 257 + lengths.code[r];
         const int bits = literalLengths[code];
-        if (bits == 0) continue;  // no run of this length in the block
+        if (bits == 0) continue;  // no match of this length in the block
         const int extraBits = lengths.extraBits[r];
-        encoding[256 + r] = (literalCodes[code] | uint32_t(lengths.extra[r]) << bits) |
-                            uint32_t(bits + extraBits + 1) << 24;  // distance code 0 is the bit 0
+        const uint32_t length = literalCodes[code] | uint32_t(lengths.extra[r]) << bits;
+        encoding[256 + r] = length | uint32_t(bits + extraBits + 1) << 24;
+        encoding[512 + r] = (length | uint32_t(1) << (bits + extraBits)) | uint32_t(bits + extraBits + 1) << 24;
     }
 
     // At most 21 bits a symbol, and the header.
@@ -294,7 +326,7 @@ void RunDeflater::WriteBlock(bool last) {
     w.Put(last ? 1 : 0, 1);
     w.Put(2, 2);  // Huffman codes of the block's own
     w.Put(uint32_t(literals - 257), 5);
-    w.Put(2 - 1, 5);
+    w.Put(uint32_t(distances - 1), 5);
     w.Put(uint32_t(orderCount - 4), 4);
     for (int k = 0; k < orderCount; ++k) w.Put(stepLengths[kLengthOrder[k]], 3);
     static constexpr uint8_t kStepExtraBits[3] = {2, 3, 7};

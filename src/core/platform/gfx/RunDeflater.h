@@ -6,17 +6,20 @@
 
 namespace vx::gfx {
 
-/// Compresses into one zlib stream (RFC 1950 around RFC 1951) of literals and runs of the
-/// byte before (matches at distance 1), each block under Huffman codes made for it: the
-/// stream zlib's run-length strategy makes, at a fraction of zlib's cost per byte, which
-/// matters on photographs, where nearly every byte is a literal. The compressed bytes go
-/// to the sink in pieces as they are made; after the sink refuses one, nothing more is
+/// Compresses into one zlib stream (RFC 1950 around RFC 1951) of literals, runs of the
+/// byte before (matches at distance 1) and, for pixels of more than one byte, repeats of
+/// the pixel before (matches at the pixel's distance), each block under Huffman codes
+/// made for it: the stream zlib's run-length strategy makes, at a fraction of zlib's cost
+/// per byte, which matters on photographs, where nearly every byte is a literal; the
+/// pixel repeats make a page of flat colour as small as a white one. The compressed bytes
+/// go to the sink in pieces as they are made; after the sink refuses one, nothing more is
 /// done and every call gives false.
 class RunDeflater {
 public:
     using Sink = std::function<bool(const uint8_t* data, size_t size)>;
 
-    explicit RunDeflater(Sink sink);
+    /// pixelBytes (1 to 4) is the distance of the pixel repeats; 1 gives runs alone.
+    explicit RunDeflater(Sink sink, int pixelBytes = 1);
     RunDeflater(const RunDeflater&) = delete;
     RunDeflater& operator=(const RunDeflater&) = delete;
 
@@ -28,7 +31,7 @@ public:
 
 private:
     static constexpr size_t kBlockSymbols = size_t(1) << 15;
-    /// The most a block takes: 21 bits a symbol (a run: length code, extra bits and
+    /// The most a block takes: 21 bits a symbol (a match: length code, extra bits and
     /// distance), its header, and the eight bytes the writer stores at once.
     static constexpr size_t kBlockBytes = kBlockSymbols * 21 / 8 + 1024;
 
@@ -42,7 +45,9 @@ private:
     uint64_t mLength = 0;
     uint32_t mAdler = 1;
     int mPrevious = -1;  // the last byte added; none yet at the start
-    // The block being gathered: a literal byte, or 256 + (run length - 3).
+    size_t mPixelBytes;
+    // The block being gathered: a literal byte, 256 + (run length - 3), or 512 + (length
+    // of a pixel repeat - 3).
     std::vector<uint16_t> mSymbols;
     size_t mCount = 0;
     // Whole bytes not yet delivered (fewer than kDeliverBytes between blocks, so that a

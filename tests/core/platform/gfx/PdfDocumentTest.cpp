@@ -222,7 +222,7 @@ TEST(PdfDocument, TranslucentPicturesKeepTheirCoverageInColourAndInGrey) {
         PdfColours colours;
         std::array<int, 3> red, blue;  // as the page shows them
     };
-    const int red = GreyOf(255, 0, 0), blue = GreyOf(0, 0, 255);
+    const int red = PrintedGreyOf(255, 0, 0), blue = PrintedGreyOf(0, 0, 255);
     const Case cases[] = {
         {"as drawn", PdfColours::AsDrawn, {255, 0, 0}, {0, 0, 255}},
         {"grey", PdfColours::Grey, {red, red, red}, {blue, blue, blue}},
@@ -258,6 +258,56 @@ TEST(PdfDocument, TranslucentPicturesKeepTheirCoverageInColourAndInGrey) {
         EXPECT_EQ(r.At(90, 30), c.red);
         EXPECT_EQ(r.At(5, 30), c.blue);
     }
+}
+
+// A grey page is the weighted sum of each colour, rounded: the paper's white stays 255,
+// black 0, and no grey comes out darker than its colour.
+TEST(PdfDocument, GreyPagesAreTheRoundedWeightedSum) {
+    struct Patch {
+        std::array<int, 3> rgb;
+        int grey;  // 0.30 R + 0.59 G + 0.11 B rounded
+    };
+    const Patch patches[] = {
+        {{255, 255, 255}, 255}, {{0, 0, 0}, 0},       {{254, 254, 254}, 254}, {{1, 1, 1}, 1},
+        {{255, 0, 0}, 77},      {{0, 255, 0}, 150},   {{0, 0, 255}, 28},      {{200, 230, 255}, 224},
+        {{128, 64, 32}, 80},    {{100, 100, 100}, 100},
+    };
+    const int n = int(std::size(patches));
+    const auto path = OutputFolder() / "gfx-grey-weights.pdf";
+    {
+        std::ofstream file(path, std::ios::binary);
+        PdfDocument doc([&](const uint8_t* d, size_t size) { return bool(file.write(reinterpret_cast<const char*>(d), size)); },
+                        PdfColours::Grey);
+        // One pixel a point: the patches side by side in a picture, white paper drawn below.
+        Canvas* page = doc.BeginPage(10.0 * n, 30, 72);
+        ASSERT_NE(page, nullptr);
+        page->FillRect({0, 20, 10.0 * n, 10}, Rgba{1, 1, 1, 1});
+        LazyImage picture(doc.Lazy(), 10 * n, 10, Opacity::Opaque, [&](const LazyPixels& out) {
+            for (int y = 0; y < out.height; ++y)
+                for (int x = 0; x < out.width; ++x) {
+                    const std::array<int, 3>& c = patches[x / 10].rgb;
+                    uint8_t* p = out.data + size_t(y) * size_t(out.stride) + size_t(x) * 4;
+                    p[0] = uint8_t(c[2]), p[1] = uint8_t(c[1]), p[2] = uint8_t(c[0]), p[3] = 255;
+                }
+            return true;
+        }, nullptr);
+        page->DrawLazyImage(picture, {0, 0, 10.0 * n, 10}, Filter::Nearest);
+        EXPECT_EQ(doc.EndPage(), PdfStatus::Ok);
+        EXPECT_EQ(doc.Finish(), PdfStatus::Ok);
+    }
+    if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
+    const Rendered r = Render(path.string(), 72);
+    ASSERT_EQ(r.width, 10 * n);
+    ASSERT_EQ(r.height, 30);
+    for (int i = 0; i < n; ++i) {
+        const Patch& p = patches[i];
+        SCOPED_TRACE(testing::Message() << p.rgb[0] << "," << p.rgb[1] << "," << p.rgb[2]);
+        EXPECT_EQ(r.At(10 * i + 5, 5), (std::array<int, 3>{p.grey, p.grey, p.grey}));
+    }
+    int notWhite = 0;
+    for (int y = 20; y < 30; ++y)
+        for (int x = 0; x < r.width; ++x) notWhite += r.At(x, y) != std::array<int, 3>{255, 255, 255};
+    EXPECT_EQ(notWhite, 0) << "pixels of the white paper that are not 255";
 }
 
 TEST(PdfDocument, AFailedAcquirePutsThePageInError) {

@@ -17,12 +17,14 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 /// The stream of the input handed over in pieces of the given sizes, in turn.
-Bytes Deflate(const Bytes& input, const std::vector<size_t>& pieces = {}) {
+Bytes Deflate(const Bytes& input, const std::vector<size_t>& pieces = {}, int pixelBytes = 1) {
     Bytes out;
-    RunDeflater deflater([&](const uint8_t* data, size_t size) {
-        out.insert(out.end(), data, data + size);
-        return true;
-    });
+    RunDeflater deflater(
+        [&](const uint8_t* data, size_t size) {
+            out.insert(out.end(), data, data + size);
+            return true;
+        },
+        pixelBytes);
     size_t at = 0;
     for (size_t k = 0; at < input.size(); ++k) {
         const size_t n = pieces.empty() ? input.size() : std::min(pieces[k % pieces.size()], input.size() - at);
@@ -90,6 +92,14 @@ Bytes SkewedCodeLengths() {
     return b;
 }
 
+/// Pixels of one colour, `count` of them.
+Bytes Flat(std::initializer_list<uint8_t> pixel, size_t count) {
+    Bytes b;
+    b.reserve(pixel.size() * count);
+    for (size_t i = 0; i < count; ++i) b.insert(b.end(), pixel);
+    return b;
+}
+
 Bytes Concat(std::initializer_list<Bytes> parts) {
     Bytes all;
     for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
@@ -129,25 +139,32 @@ TEST(RunDeflater, ZlibInflatesWhatItWrites) {
         {"code lengths that must be cut", skewed},
         {"code lengths whose own code must be cut", SkewedCodeLengths()},
         {"pictures and white", PictureRows(700, 200)},
+        {"flat colours, runs between, repeats around the longest match",
+         Concat({{1, 2}, Flat({200, 230, 255}, 86), Bytes(9, 4), Flat({200, 230, 255}, 87), {5},
+                 Flat({7, 7, 8}, 1000), Flat({10, 20, 30, 40}, 500)})},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Bytes out;
-        ASSERT_TRUE(Inflate(Deflate(c.input), c.input.size(), out));
-        EXPECT_TRUE(out == c.input);
-    }
+    // Runs alone, and repeats of pixels of three and four bytes besides.
+    for (int pixelBytes : {1, 3, 4})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + std::string(", pixels of ") + std::to_string(pixelBytes));
+            Bytes out;
+            ASSERT_TRUE(Inflate(Deflate(c.input, {}, pixelBytes), c.input.size(), out));
+            EXPECT_TRUE(out == c.input);
+        }
 }
 
 TEST(RunDeflater, InputInPiecesInflatesToTheWhole) {
     // Runs and blocks cross the pieces' borders. The stream differs from the whole's (a
     // run is found within one piece only), what it inflates to does not.
-    const Bytes input = Concat({PictureRows(300, 40), Bytes(1000, 0), Random(70000, 2), Bytes(5, 6)});
-    for (const std::vector<size_t>& pieces : std::vector<std::vector<size_t>>{{1}, {2, 3}, {257, 1, 4096}}) {
-        SCOPED_TRACE(pieces.front());
-        Bytes out;
-        ASSERT_TRUE(Inflate(Deflate(input, pieces), input.size(), out));
-        EXPECT_TRUE(out == input);
-    }
+    const Bytes input =
+        Concat({PictureRows(300, 40), Bytes(1000, 0), Random(70000, 2), Flat({9, 8, 7}, 3000), Bytes(5, 6)});
+    for (const std::vector<size_t>& pieces : std::vector<std::vector<size_t>>{{1}, {2, 3}, {257, 1, 4096}})
+        for (int pixelBytes : {1, 3}) {
+            SCOPED_TRACE(std::to_string(pieces.front()) + ", pixels of " + std::to_string(pixelBytes));
+            Bytes out;
+            ASSERT_TRUE(Inflate(Deflate(input, pieces, pixelBytes), input.size(), out));
+            EXPECT_TRUE(out == input);
+        }
 }
 
 TEST(RunDeflater, CompressesAsZlibsRunLengthSettingDoes) {
@@ -174,6 +191,32 @@ TEST(RunDeflater, CompressesAsZlibsRunLengthSettingDoes) {
         deflateEnd(&z);
         const double ours = double(Deflate(c.input).size());
         EXPECT_LT(ours, theirs * 1.02 + 64) << ours << " against " << theirs;
+    }
+}
+
+// A page of flat colour is three-byte pixels in which no byte follows its like: as
+// small as a white page once pixels repeat, and still nothing bigger where none do.
+TEST(RunDeflater, FlatColourPixelsCompressAsWhiteDoes) {
+    const size_t pixels = size_t(1) << 20;
+    const double white = double(Deflate(Bytes(3 * pixels, 255), {}, 3).size());
+    struct Case {
+        const char* name;
+        Bytes input;
+        double most;  // bytes
+    };
+    const std::vector<Case> cases = {
+        {"a tinted page", Flat({200, 230, 255}, pixels), white * 1.1 + 64},
+        {"a tint and white in bands", Concat({Flat({200, 230, 255}, pixels / 2), Bytes(3 * pixels / 2, 255)}),
+         white * 1.1 + 64},
+        {"noise", Random(3 * pixels, 5), double(Deflate(Random(3 * pixels, 5)).size()) * 1.001 + 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes stream = Deflate(c.input, {}, 3);
+        EXPECT_LT(double(stream.size()), c.most) << "white: " << white;
+        Bytes out;
+        ASSERT_TRUE(Inflate(stream, c.input.size(), out));
+        EXPECT_TRUE(out == c.input);
     }
 }
 
