@@ -1,12 +1,15 @@
 // What the running program leaves after a user's commands, given by keys and clicks
 // through the X server: the replace dialog's one file, auto-rotation with no layout
 // open, a stamp switched off after its file went away, the page after Select all and
-// Delete, Print now while a print runs, a picture replaced in a black-ink layout, and
-// the pictures of a layout whose ink turns back to colour.
+// Delete, Print now while a print runs, a picture replaced in a black-ink layout, the
+// pictures of a layout whose ink turns back to colour, and its stamp on the screen and on
+// the proof after a trip to grey.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -40,6 +43,7 @@
 #include "platform/system/FourCC.h"
 #include "platform/system/Paths.h"
 #include "platform/system/StringTable.h"
+#include "support/RunCommand.h"
 #include "support/TestFolders.h"
 #include "support/printing/FileQueueOutput.h"
 #include "ui/CGPApp.h"
@@ -193,8 +197,77 @@ protected:
         return PageToScreen(*Pane(), r.left + (r.right - r.left) * fx, r.top + (r.bottom - r.top) * fy);
     }
 
+    /// A red picture with a yellow stamp across its middle on the automatic layout, saved:
+    /// InkFile writes it again with an ink and a medium of its own.
+    void SaveRedPictureWithYellowStamp() {
+        Pictures(0);
+        const fs::path red = run->Root() / "Rot.jpg", yellow = run->Root() / "Stempel.jpg";
+        WriteBytes(red, SolidJpeg(600, 400, 220, 30, 30));
+        WriteBytes(yellow, SolidJpeg(600, 300, kStampColour[0], kStampColour[1], kStampColour[2]));
+        ASSERT_EQ(doc->Core().AddImageFile(red), 1);
+        ASSERT_EQ(Relayout(*layout), 1);
+        layout->SetImageStampInUse(1);
+        layout->Texts().imageStampPath = yellow.string();
+        const fs::path saved = run->Root() / "Tinte.kqf";
+        ASSERT_TRUE(doc->Core().SaveLayoutFile(doc->Core().GetLayout(), saved));
+        inkLayout = ReadFileBytes(saved);
+        ASSERT_NE(inkLayout.find("<Color>"), std::string::npos);
+        ASSERT_NE(inkLayout.find("<MediaTypeID>"), std::string::npos);
+    }
+    /// The saved layout with ink and medium, in a file of its own each time: the open one
+    /// is not read again.
+    fs::path InkFile(const char* ink, int medium) {
+        std::string s = std::regex_replace(inkLayout, std::regex("<Color>[^<]*</Color>"),
+                                           std::string("<Color>") + ink + "</Color>");
+        s = std::regex_replace(s, std::regex("<MediaTypeID>[^<]*</MediaTypeID>"),
+                               "<MediaTypeID>" + std::to_string(medium) + "</MediaTypeID>");
+        const fs::path file = run->Root() / ("Tinte" + std::to_string(++inkFiles) + ".kqf");
+        WriteFileBytes(file, s);
+        return file;
+    }
+    /// Opens the layout file, fitted to the view and painted.
+    void OpenLayout(const fs::path& file) {
+        RunningApp().DocManager()->OpenLayoutFile(file);
+        Settle(20);
+        doc = OpenDocument();
+        layout = doc ? doc->Core().GetLayout() : nullptr;
+        if (!layout) return;
+        Pane()->Core().ZoomToFit();
+        Repaint(Frame());
+    }
+    /// Where the red picture of the saved layout lies: it keeps its proportions inside the
+    /// item's frame, and the stamp lies across its middle.
+    LayoutRect PictureRect() const {
+        const CImageObj& item = *static_cast<const CImageObj*>(layout->GetFirstItem());
+        const LayoutRect r = item.GetRect(), frame = item.GetFrame();
+        const double left = r.left + frame.left, top = r.top + frame.top;
+        const double w = double(r.right) - frame.right - left, h = double(r.bottom) - frame.bottom - top;
+        const double pw = std::min(w, h * 600 / 400), ph = pw * 400 / 600;
+        return LayoutRect{int32_t(left + (w - pw) / 2), int32_t(top + (h - ph) / 2), int32_t(left + (w + pw) / 2),
+                          int32_t(top + (h + ph) / 2)};
+    }
+    /// The print-settings pane; asked anew each time, as opening a layout makes it again.
+    static CMainFormView* Form() { return static_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane()); }
+    /// The pane's Mehr... button, the presets dialog's second tab, an ink's button, OK.
+    void PickInk(int button) {
+        const std::optional<int> ended =
+            WithDialog([] { ClickOn(Form()->PaneControl(kPaneMorePrint)); }, [button](wxDialog& d) {
+                auto* presets = dynamic_cast<CPrintPresetDlg*>(&d);
+                ASSERT_NE(presets, nullptr);
+                presets->Tabs()->SetSelection(1);
+                Settle(5);
+                ClickOn(presets->MediaPage()->Ink(button), wxPoint(8, 8));
+                ClickOn(d.FindWindow(wxID_OK));
+            });
+        EXPECT_EQ(ended, std::optional<int>(wxID_OK));
+    }
+
+    static constexpr uint8_t kStampColour[3] = {240, 220, 20};
+    static constexpr int kGlossy = 1, kPlainPaper = 5;  // "Fotopapier Hochglanz": every ink; "Normalpapier": no Greyvance
     static inline ScopedEnv* server = nullptr;
     static inline fs::path output;
+    std::string inkLayout;
+    int inkFiles = 0;
 };
 
 /// A user choosing one picture in the toolkit's image file dialog: the full path typed
@@ -274,6 +347,19 @@ std::vector<fs::path> OnePrintIn(const fs::path& folder) {
         return pdfs.size() == 1 && !fs::exists(pdfs[0].string() + ".part");
     });
     return pdfs;
+}
+
+/// R, G, B of the first page of a PDF at a point, in points from its top left corner,
+/// as poppler draws it at 72 pixels per inch; -1s when it cannot.
+std::array<int, 3> PaperAt(const fs::path& pdf, int x, int y) {
+    const std::string ppm = RunCommand("pdftoppm -r 72 -f 1 -l 1 -x " + std::to_string(x) + " -y " + std::to_string(y) +
+                                       " -W 1 -H 1 '" + pdf.string() + "'");
+    int width = 0, height = 0, max = 0, used = 0;
+    if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &max, &used) != 3 || width != 1 || height != 1 ||
+        ppm.size() < size_t(used) + 4)
+        return {-1, -1, -1};
+    const auto* p = reinterpret_cast<const uint8_t*>(ppm.data() + used + 1);
+    return {p[0], p[1], p[2]};
 }
 
 TEST_F(CommandOutcomes, SelectAllAndDeleteLeaveNoPieceOfTheHandlesOnThePage) {
@@ -506,55 +592,10 @@ TEST_F(CommandOutcomes, APictureReplacedInABlackInkLayoutShowsGrey) {
 // Normalpapier, which offers no Greyvance, and right after opening a Greyvance layout
 // on Normalpapier. Each road starts from the same layout opened in grey.
 TEST_F(CommandOutcomes, ThePictureAndTheStampShowColourAgainWhenTheInkTurnsBackToColour) {
-    // A red picture and a yellow stamp, saved as a layout that each road opens again
-    // with its own ink and medium.
-    Pictures(0);
-    const fs::path red = run->Root() / "Rot.jpg", yellow = run->Root() / "Stempel.jpg";
-    WriteBytes(red, SolidJpeg(600, 400, 220, 30, 30));
-    WriteBytes(yellow, SolidJpeg(600, 300, 240, 220, 20));
-    ASSERT_EQ(doc->Core().AddImageFile(red), 1);
-    ASSERT_EQ(Relayout(*layout), 1);
-    layout->SetImageStampInUse(1);
-    layout->Texts().imageStampPath = yellow.string();
-    const fs::path saved = run->Root() / "Tinte.kqf";
-    ASSERT_TRUE(doc->Core().SaveLayoutFile(doc->Core().GetLayout(), saved));
-    const std::string text = ReadFileBytes(saved);
-    ASSERT_NE(text.find("<Color>"), std::string::npos);
-    ASSERT_NE(text.find("<MediaTypeID>"), std::string::npos);
-    int files = 0;  // a file of its own each time: the open one is not read again
-    const auto withInk = [&](const char* ink, int medium) {
-        std::string s = std::regex_replace(text, std::regex("<Color>[^<]*</Color>"), std::string("<Color>") + ink + "</Color>");
-        s = std::regex_replace(s, std::regex("<MediaTypeID>[^<]*</MediaTypeID>"),
-                               "<MediaTypeID>" + std::to_string(medium) + "</MediaTypeID>");
-        const fs::path file = run->Root() / ("Tinte" + std::to_string(++files) + ".kqf");
-        WriteFileBytes(file, s);
-        return file;
-    };
-    const auto open = [&](const fs::path& file) {
-        RunningApp().DocManager()->OpenLayoutFile(file);
-        Settle(20);
-        doc = OpenDocument();
-        layout = doc ? doc->Core().GetLayout() : nullptr;
-        if (!layout) return;
-        Pane()->Core().ZoomToFit();
-        Repaint(Frame());
-    };
-    // The picture keeps its proportions inside the item's frame, and the stamp lies
-    // across its middle: a strip of the picture shows above the stamp.
-    const auto pictureRect = [&] {
-        const CImageObj& item = *static_cast<const CImageObj*>(layout->GetFirstItem());
-        const LayoutRect r = item.GetRect(), frame = item.GetFrame();
-        const double left = r.left + frame.left, top = r.top + frame.top;
-        const double w = double(r.right) - frame.right - left, h = double(r.bottom) - frame.bottom - top;
-        const double pw = std::min(w, h * 600 / 400), ph = pw * 400 / 600;
-        return LayoutRect{int32_t(left + (w - pw) / 2), int32_t(top + (h - ph) / 2), int32_t(left + (w + pw) / 2),
-                          int32_t(top + (h + ph) / 2)};
-    };
-    const auto pictureStrip = [&] { return ScreenAt(pictureRect(), 0.5, 0.06); };
-    const auto stampMiddle = [&] { return ScreenAt(pictureRect(), 0.5, 0.5); };
-    // Asked anew each time: opening a layout makes the pane again.
-    const auto form = [] { return static_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane()); };
-    constexpr int kGlossy = 1, kPlainPaper = 5;
+    // Each road opens the saved layout again with its own ink and medium.
+    ASSERT_NO_FATAL_FAILURE(SaveRedPictureWithYellowStamp());
+    const auto pictureStrip = [&] { return ScreenAt(PictureRect(), 0.5, 0.06); };
+    const auto stampMiddle = [&] { return ScreenAt(PictureRect(), 0.5, 0.5); };
 
     struct Road {
         const char* what;
@@ -562,23 +603,10 @@ TEST_F(CommandOutcomes, ThePictureAndTheStampShowColourAgainWhenTheInkTurnsBackT
         std::function<void()> turn;
     };
     const Road roads[] = {
-        {"Druckvoreinstellungen", "Black",
-         [&] {
-             const std::optional<int> ended = WithDialog(
-                 [&] { ClickOn(form()->PaneControl(kPaneMorePrint)); },
-                 [](wxDialog& d) {
-                     auto* presets = dynamic_cast<CPrintPresetDlg*>(&d);
-                     ASSERT_NE(presets, nullptr);
-                     presets->Tabs()->SetSelection(1);
-                     Settle(5);
-                     ClickOn(presets->MediaPage()->Ink(CMediaPresetPage::kColour), wxPoint(8, 8));
-                     ClickOn(d.FindWindow(wxID_OK));
-                 });
-             EXPECT_EQ(ended, std::optional<int>(wxID_OK));
-         }},
+        {"Druckvoreinstellungen", "Black", [&] { PickInk(CMediaPresetPage::kColour); }},
         {"Normalpapier in the pane", "Greyvance",
          [&] {
-             auto* media = static_cast<wxChoice*>(form()->PaneControl(kPaneMediaCombo));
+             auto* media = static_cast<wxChoice*>(Form()->PaneControl(kPaneMediaCombo));
              const int plain = media->FindString("Normalpapier");
              ASSERT_GE(plain, 0);
              media->SetSelection(plain);
@@ -588,11 +616,11 @@ TEST_F(CommandOutcomes, ThePictureAndTheStampShowColourAgainWhenTheInkTurnsBackT
              media->GetEventHandler()->ProcessEvent(chosen);
              Settle(10);
          }},
-        {"opened on Normalpapier", "Greyvance", [&] { open(withInk("Greyvance", kPlainPaper)); }},
+        {"opened on Normalpapier", "Greyvance", [&] { OpenLayout(InkFile("Greyvance", kPlainPaper)); }},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.what);
-        open(withInk(road.ink, kGlossy));
+        OpenLayout(InkFile(road.ink, kGlossy));
         ASSERT_NE(layout, nullptr);
         ASSERT_NE(layout->GetColor(), 2);
         ASSERT_NE(layout->GetFirstItem(), nullptr);
@@ -608,9 +636,74 @@ TEST_F(CommandOutcomes, ThePictureAndTheStampShowColourAgainWhenTheInkTurnsBackT
         ASSERT_NE(layout, nullptr);
         EXPECT_EQ(layout->GetColor(), 2);
         Repaint(Frame());
-        Shot(ViewRect(), "commandoutcomes/" + Under() + "/ink-back-to-colour-" + std::to_string(files) + ".png");
+        Shot(ViewRect(), "commandoutcomes/" + Under() + "/ink-back-to-colour-" + std::to_string(inkFiles) + ".png");
         EXPECT_GT(Colourfulness(pictureStrip()), 100) << "the picture in colour again";
         EXPECT_GT(Colourfulness(stampMiddle()), 100) << "the stamp in colour again";
+    }
+}
+
+// The stamp reads on the screen and on the colour proof after a trip to a grey ink and
+// back to Farbe as it read before; first opened, the screen shows its file's colour.
+TEST_F(CommandOutcomes, TheStampReadsAfterATripToGreyAsItDidBefore) {
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    ASSERT_NO_FATAL_FAILURE(SaveRedPictureWithYellowStamp());
+    struct Reading {
+        std::array<int, 3> screen, paper;
+    };
+    // The stamp's middle in colour on the screen, then printed to the file queue.
+    const auto read = [&](const std::string& when) {
+        Reading r{};
+        const wxPoint at = ScreenAt(PictureRect(), 0.5, 0.5);
+        Repaint(Frame());
+        EXPECT_TRUE(WaitUntil([&] { return Colourfulness(at) > 100; })) << "the stamp never showed in colour " << when;
+        const wxImage pixel = ScreenShot(wxRect(at, wxSize(1, 1)));
+        r.screen = {pixel.GetRed(0, 0), pixel.GetGreen(0, 0), pixel.GetBlue(0, 0)};
+        Shot(ViewRect(), "commandoutcomes/" + Under() + "/stamp-" + when + ".png");
+        for (const fs::path& pdf : PdfsIn(output)) fs::remove(pdf);
+        MenuCommand(kCmdPrint);
+        const std::vector<fs::path> pdfs = OnePrintIn(output);
+        EXPECT_EQ(pdfs.size(), 1u) << "no proof printed " << when;
+        if (pdfs.size() != 1) return r;
+        // 360 layout units are 72 points.
+        const LayoutRect picture = PictureRect();
+        r.paper = PaperAt(pdfs[0], (picture.left + picture.right) / 10, (picture.top + picture.bottom) / 10);
+        return r;
+    };
+    struct Trip {
+        const char* ink;
+        int button;
+        int16_t color;
+    };
+    const Trip trips[] = {{"Schwarz", CMediaPresetPage::kBlack, 1}, {"Greyvance", CMediaPresetPage::kMonoPhoto, 256}};
+    for (const Trip& trip : trips) {
+        SCOPED_TRACE(trip.ink);
+        OpenLayout(InkFile("Color", kGlossy));
+        ASSERT_NE(layout, nullptr);
+        ASSERT_EQ(layout->GetColor(), 2);
+        ASSERT_NE(layout->GetStampImage(), nullptr) << "the stamp was built";
+        const Reading before = read(std::string(trip.ink) + "-before");
+        for (size_t c = 0; c < 3; ++c) {
+            // The screen is sRGB without a monitor profile: the file's colour as its
+            // decoder gives it, which JPEG's steps at quality 90 move by a level or two.
+            EXPECT_NEAR(before.screen[c], kStampColour[c], 2) << "on the screen first opened, channel " << c;
+            // The proof carries it through the glossy medium's profile, which moves this
+            // yellow by a level or two; the red picture beneath is 190 away in green.
+            EXPECT_NEAR(before.paper[c], before.screen[c], 8) << "on paper first opened, channel " << c;
+        }
+
+        PickInk(trip.button);
+        ASSERT_EQ(layout->GetColor(), trip.color);
+        Repaint(Frame());
+        EXPECT_TRUE(WaitUntil([&] { return Colourfulness(ScreenAt(PictureRect(), 0.5, 0.5)) <= 4; }))
+            << "the stamp never showed grey";
+        PickInk(CMediaPresetPage::kColour);
+        ASSERT_EQ(layout->GetColor(), 2);
+        const Reading after = read(std::string(trip.ink) + "-after");
+        // Both exactly: the screen's pixels are read as painted, and the proof's bands are
+        // stored without loss, so poppler draws a flat area's middle as it was printed.
+        EXPECT_EQ(after.screen, before.screen) << "on the screen";
+        EXPECT_EQ(after.paper, before.paper) << "on paper";
     }
 }
 
@@ -659,27 +752,14 @@ TEST_F(CommandOutcomes, TheImagePreviewShowsTheInkTheLayoutTakes) {
     };
     EXPECT_TRUE(WaitUntil([&] { return shows(true); })) << "the preview shows the red picture";
 
-    const auto form = [] { return static_cast<CMainFormView*>(Frame()->LayoutWindow()->LeftPane()); };
-    const auto ink = [&](int button) {
-        const std::optional<int> ended =
-            WithDialog([&] { ClickOn(form()->PaneControl(kPaneMorePrint)); }, [button](wxDialog& d) {
-                auto* presets = dynamic_cast<CPrintPresetDlg*>(&d);
-                ASSERT_NE(presets, nullptr);
-                presets->Tabs()->SetSelection(1);
-                Settle(5);
-                ClickOn(presets->MediaPage()->Ink(button), wxPoint(8, 8));
-                ClickOn(d.FindWindow(wxID_OK));
-            });
-        EXPECT_EQ(ended, std::optional<int>(wxID_OK));
-    };
-    ink(CMediaPresetPage::kBlack);
+    PickInk(CMediaPresetPage::kBlack);
     ASSERT_EQ(layout->GetColor(), 1);
     EXPECT_TRUE(WaitUntil([&] { return shows(false); })) << "the preview grey after Schwarz";
     Shot(preview->GetScreenRect(), "commandoutcomes/" + Under() + "/preview-black-ink.png");
     for (const wxPoint at : points())
         EXPECT_NEAR(ScreenShot(wxRect(at, wxSize(1, 1))).GetRed(0, 0), 87, 6) << "the red picture's grey";
 
-    ink(CMediaPresetPage::kColour);
+    PickInk(CMediaPresetPage::kColour);
     ASSERT_EQ(layout->GetColor(), 2);
     EXPECT_TRUE(WaitUntil([&] { return shows(true); })) << "the preview in colour after Farbe";
     Shot(preview->GetScreenRect(), "commandoutcomes/" + Under() + "/preview-colour.png");
