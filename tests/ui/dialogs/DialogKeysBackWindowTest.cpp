@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,7 +15,12 @@
 #include <wx/listctrl.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 
+#include "core/imaging/JpegFixtures.h"
+#include "dialogs/ImageSizeController.h"
+#include "document/ObjectSettingCommands.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
 #include "ui/CGPApp.h"
@@ -24,7 +30,9 @@
 #include "ui/controls/ControlUtilities.h"
 #include "ui/dialogs/CAutoRotateDlg.h"
 #include "ui/dialogs/CCutLineDlg.h"
+#include "ui/dialogs/CDuplicateDlg.h"
 #include "ui/dialogs/CHeaderFooterDlg.h"
+#include "ui/dialogs/CImageSizeDlg.h"
 #include "ui/dialogs/CLabelDlg.h"
 #include "ui/dialogs/CMarginDlg.h"
 #include "ui/dialogs/COutputColorDlg.h"
@@ -40,7 +48,9 @@
 #include "ui/printpane/CDirectPrintDlg.h"
 #include "ui/printpane/CMainFormView.h"
 #include "ui/shell/CChildFrame.h"
+#include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
+#include "ui/support/FileChooserUser.h"
 #include "ui/support/RealInput.h"
 #include "ui/support/LayoutOnScreen.h"
 #include "ui/support/ManagedProgramTest.h"
@@ -50,6 +60,9 @@
 #include "document/PrintCommands.h"
 #include "host/HostService.h"
 #include "host/ToolWindows.h"
+#include "platform/system/Paths.h"
+#include "support/TestFolders.h"
+#include "view/EditCommands.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CGPApp);
 
@@ -60,6 +73,8 @@ wxIMPLEMENT_APP_NO_MAIN(CGPApp);
 
 namespace vx::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
 
@@ -295,10 +310,10 @@ TEST_F(DialogKeysBack, EscapeClosesTheDirectPrintWindowWithoutPrinters) {
     }
 }
 
-// A question that comes right after a dialog ends stands above the tool windows that lie
-// over its place, as the X server stacks them: the main window takes the keys back from
-// the dialog and hands them on to the question, and its activation on the way must not
-// bring the tool windows over the question.
+// A question that comes right after a dialog or a file chooser ends stands above the tool
+// windows that lie over its place, as the X server stacks them: the main window takes the
+// keys back from the dialog and hands them on to the question, and its activation on the
+// way must not bring the tool windows over the question.
 TEST_F(DialogKeysBack, AQuestionAfterADialogStandsAboveTheToolWindows) {
     WithTwoPictures();
     ASSERT_FALSE(HasFatalFailure());
@@ -322,20 +337,118 @@ TEST_F(DialogKeysBack, AQuestionAfterADialogStandsAboveTheToolWindows) {
         shift += 120;
     }
 
+    // Files the choosers are answered with: a text under a picture's name, a layout cut
+    // short, a layout already there under the name Save As is given, a picture smaller
+    // than the smallest the program takes.
+    const fs::path folder = run->Root() / "Fragen";
+    fs::create_directories(folder);
+    const fs::path text = folder / "text.jpg", cut = folder / "kaputt.kqf", there = folder / "vorhanden.kqf",
+                   small = folder / "klein.jpg";
+    WriteFileBytes(text, "kein Bild\n");
+    WriteFileBytes(cut, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><header><Version>1500");
+    WriteFileBytes(there, "vorhanden\n");
+    JpegFixture jpeg;
+    jpeg.width = 200;
+    jpeg.height = 120;
+    WriteBytes(small, EncodeJpeg(jpeg));
+    const int16_t pageMaxBefore = layout->GetPageMax();
+
+    FileChooserUser chooser;
+    const auto choose = [&](ChooserAnswer answer) {
+        return [&chooser, answer](wxDialog& d) {
+            auto* files = dynamic_cast<wxFileDialog*>(&d);
+            ASSERT_NE(files, nullptr) << Title(d) << " is no file dialog";
+            chooser.Answer(*files, answer);
+            EXPECT_TRUE(WaitUntil([&] { return !d.IsModal(); })) << "the chooser does not end";
+        };
+    };
+    const auto clickOk = [](wxDialog& d) {
+        ASSERT_NE(d.FindWindow(wxID_OK), nullptr);
+        ClickInto(d.FindWindow(wxID_OK));
+        EXPECT_TRUE(WaitUntil([&] { return !d.IsModal(); })) << "OK does not end it";
+    };
+    // The tool windows lie over the dialogs' middle, where a click would land on them: the
+    // keys reach the field, by Tab from where the dialog has them.
+    const auto tabTo = [](wxWindow* control) {
+        for (int i = 0; i < 20 && !TakesKeys(control); ++i) PressKey(WXK_TAB);
+        return TakesKeys(control);
+    };
+    const auto typeAndReturn = [&](wxDialog& d, wxTextCtrl* field, const char* typed) {
+        ASSERT_TRUE(tabTo(field)) << "Tab does not reach the field";
+        PressKey('A', wxMOD_CONTROL);
+        TypeText(typed);
+        ASSERT_TRUE(WaitUntil([&] { return field->GetValue() == typed; })) << "the field shows " << Utf8(field->GetValue());
+        PressKey(WXK_RETURN);
+        EXPECT_TRUE(WaitUntil([&] { return !d.IsModal(); })) << "Return does not end it";
+    };
+    // One page at most and four pictures, all chosen: what needs a second page is refused.
+    const auto fullPage = [&] {
+        layout->SetPageMax(1);
+        while (Images() < 4 && doc->Core().AddImageFile(run->Root() / "a.jpg") == 1) {
+        }
+        MenuCommand(kCmdSelectAllImages);
+    };
+
     struct Place {
         const char* name;
         std::function<void()> open;
         std::function<void(wxDialog&)> end;  // as the user ends it
         std::string question;
+        GtkResponseType reply;  // the question's answer
     };
     const std::vector<Place> places = {
-        {"Druckertreiber-Einstellungen, OK", [] { MenuCommand(kCmdPrintWithDriverSettings); },
-         [](wxDialog& d) {
-             ASSERT_NE(d.FindWindow(wxID_OK), nullptr);
-             ClickInto(d.FindWindow(wxID_OK));
-             EXPECT_TRUE(WaitUntil([&] { return !d.IsModal(); })) << "OK does not end it";
+        {"Druckertreiber-Einstellungen, OK", [] { MenuCommand(kCmdPrintWithDriverSettings); }, clickOk,
+         "Möchten Sie drucken?", GTK_RESPONSE_NO},
+        {"Öffnen, a layout cut short", [] { MenuCommand(kCmdOpen); }, choose(ChooserAnswer::Type(PathText(cut), {}, false)),
+         "Datei nicht lesbar.", GTK_RESPONSE_OK},
+        {"Bild ersetzen, a text named .jpg",
+         [] {
+             MenuCommand(kCmdSelectAllImages);
+             MenuCommand(kCmdReplaceImage);
          },
-         "Möchten Sie drucken?"},
+         choose(ChooserAnswer::Type(PathText(text), {}, false)), "Bildformat nicht unterstützt.", GTK_RESPONSE_OK},
+        // "Ja": the chooser that "Nein" brings back is no part of this.
+        {"Speichern unter, a name that is there", [] { MenuCommand(kCmdSaveAs); },
+         choose(ChooserAnswer::Type(PathText(there))),
+         "Die Datei „vorhanden.kqf“ ist bereits vorhanden.\nMöchten Sie sie ersetzen?", GTK_RESPONSE_YES},
+        // One picture to a row.
+        {"Bildgröße, a width that needs a second page",
+         [&] {
+             fullPage();
+             MenuCommand(kCmdImageSize);
+         },
+         [&](wxDialog& d) {
+             auto* sizes = dynamic_cast<CImageSizeDlg*>(&d);
+             ASSERT_NE(sizes, nullptr) << Title(d);
+             wxWindow* page = sizes->Tabs()->GetPage(0);
+             auto* dimensions = dynamic_cast<wxRadioButton*>(page->FindWindow(dialogs::kDimensionsRadio));
+             auto* width = dynamic_cast<wxTextCtrl*>(page->FindWindow(dialogs::kWidthEdit));
+             ASSERT_TRUE(dimensions && width);
+             ASSERT_TRUE(BringKeysTo(&d));
+             if (!dimensions->GetValue()) {
+                 ASSERT_TRUE(tabTo(dimensions)) << "Tab does not reach the dimensions";
+                 PressKey(WXK_SPACE);
+                 ASSERT_TRUE(WaitUntil([&] { return dimensions->GetValue() && width->IsEnabled(); }))
+                     << "Space does not choose the dimensions";
+             }
+             typeAndReturn(d, width, "180");
+         },
+         "Die Gesamtpapierlänge darf 15 m nicht überschreiten.", GTK_RESPONSE_OK},
+        {"Mehrfach duplizieren, a copy that needs a second page",
+         [&] {
+             fullPage();
+             MenuCommand(kCmdEditDuplicateSeveral);
+         },
+         [&](wxDialog& d) {
+             auto* count = dynamic_cast<wxTextCtrl*>(d.FindWindow(CDuplicateDlg::kIdCount));
+             ASSERT_NE(count, nullptr) << Title(d);
+             ASSERT_TRUE(BringKeysTo(&d));
+             typeAndReturn(d, count, "1");
+         },
+         "Die Gesamtpapierlänge darf 15 m nicht überschreiten.", GTK_RESPONSE_OK},
+        {"Bild laden, a picture too small", [] { MenuCommand(kCmdLoadImage); },
+         choose(ChooserAnswer::Type(PathText(small), {}, false)),
+         "Die Bildgröße ist außerhalb des gültigen Bereiches.", GTK_RESPONSE_OK},
     };
     for (size_t i = 0; i < places.size(); ++i) {
         const Place& place = places[i];
@@ -358,14 +471,16 @@ TEST_F(DialogKeysBack, AQuestionAfterADialogStandsAboveTheToolWindows) {
                 EXPECT_GT(StackPlace(box), StackPlace(tool)) << Utf8(window->GetTitle()) << " lies over the question";
             }
             Shot(wxRect(0, 0, 1280, 1024), "keysback/" + Under() + "/question-after-dialog-" + std::to_string(i + 1) + ".png");
-            if (asking) gtk_dialog_response(GTK_DIALOG(asking->GetHandle()), GTK_RESPONSE_NO);
+            if (asking) gtk_dialog_response(GTK_DIALOG(asking->GetHandle()), place.reply);
         };
         const bool opened = WithDialog(place.open, place.end);
         answer = nullptr;
         EXPECT_TRUE(opened) << "no dialog opened";
         EXPECT_TRUE(asked) << "no question came";
         EXPECT_EQ(questions, std::vector<std::string>{place.question});
+        EXPECT_FALSE(chooser.GaveUp()) << "the chooser was cancelled at the limit";
     }
+    layout->SetPageMax(pageMaxBefore);
     for (int command : {FrameToolWindows::kToggleImageInfo, FrameToolWindows::kToggleImagePreview})
         MenuCommand(command);
 }
