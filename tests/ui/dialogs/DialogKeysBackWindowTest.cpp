@@ -473,7 +473,16 @@ TEST_F(DialogKeysBack, AQuestionAfterADialogStandsAboveTheToolWindows) {
             Shot(wxRect(0, 0, 1280, 1024), "keysback/" + Under() + "/question-after-dialog-" + std::to_string(i + 1) + ".png");
             if (asking) gtk_dialog_response(GTK_DIALOG(asking->GetHandle()), place.reply);
         };
-        const bool opened = WithDialog(place.open, place.end);
+        // The dialog or chooser itself comes above the tool windows too.
+        const auto aboveThenEnd = [&](wxDialog& d) {
+            ASSERT_TRUE(WaitUntil([&] { return Viewable(&d); })) << Title(d) << " is not on the screen";
+            const unsigned long dialog = XWindowOf(&d);
+            for (wxTopLevelWindow* window : toolWindows)
+                EXPECT_GT(StackPlace(dialog), StackPlace(XWindowOf(window)))
+                    << Utf8(window->GetTitle()) << " lies over " << Title(d);
+            place.end(d);
+        };
+        const bool opened = WithDialog(place.open, aboveThenEnd);
         answer = nullptr;
         EXPECT_TRUE(opened) << "no dialog opened";
         EXPECT_TRUE(asked) << "no question came";
