@@ -10,6 +10,7 @@
 #include <gtk/gtk.h>
 
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
@@ -19,6 +20,8 @@
 #include <wx/textctrl.h>
 
 #include "core/imaging/JpegFixtures.h"
+#include "app/MainFrameCommands.h"
+#include "dialogs/HeaderFooterController.h"
 #include "dialogs/ImageSizeController.h"
 #include "document/ObjectSettingCommands.h"
 #include "model/CImageObj.h"
@@ -444,6 +447,43 @@ TEST_F(DialogKeysBack, AQuestionAfterADialogStandsAboveTheToolWindows) {
              ASSERT_NE(count, nullptr) << Title(d);
              ASSERT_TRUE(BringKeysTo(&d));
              typeAndReturn(d, count, "1");
+         },
+         "Die Gesamtpapierlänge darf 15 m nicht überschreiten.", GTK_RESPONSE_OK},
+        // A header and a footer nearly a third of the paper's narrow side high, the most
+        // they take. The footer first, then back to the header: an area's text, once
+        // ticked, takes the keys and keeps Tab.
+        {"Kopf-/Fußzeile, a header and a footer that need a second page",
+         [&] {
+             fullPage();
+             MenuCommand(kFrameCmdHeaderFooter);
+         },
+         [&](wxDialog& d) {
+             using H = dialogs::HeaderFooterController;
+             ASSERT_TRUE(BringKeysTo(&d));
+             const auto reach = [&](int id, int modifiers) {
+                 wxWindow* control = d.FindWindow(id);
+                 for (int i = 0; i < 30 && control && !TakesKeys(control); ++i) PressKey(WXK_TAB, modifiers);
+                 return control && TakesKeys(control);
+             };
+             const auto height = [&](int id, int modifiers) {
+                 ASSERT_TRUE(reach(id, modifiers)) << "the keys do not reach the height " << id;
+                 auto* field = dynamic_cast<wxTextCtrl*>(d.FindWindow(id));
+                 PressKey('A', wxMOD_CONTROL);
+                 TypeText("69");
+                 ASSERT_TRUE(WaitUntil([&] { return field->GetValue() == "69"; })) << Utf8(field->GetValue());
+             };
+             const auto tick = [&](int id, int modifiers) {
+                 ASSERT_TRUE(reach(id, modifiers)) << "the keys do not reach the box " << id;
+                 auto* box = dynamic_cast<wxCheckBox*>(d.FindWindow(id));
+                 if (!box->GetValue()) PressKey(WXK_SPACE);
+                 ASSERT_TRUE(WaitUntil([&] { return box->GetValue(); })) << "Space does not tick it";
+             };
+             height(H::kFooterHeight, wxMOD_NONE);
+             tick(H::kFooterText, wxMOD_NONE);
+             tick(H::kHeaderText, wxMOD_SHIFT);
+             height(H::kHeaderHeight, wxMOD_SHIFT);
+             ClickInto(d.FindWindow(wxID_OK));
+             EXPECT_TRUE(WaitUntil([&] { return !d.IsModal(); })) << "OK does not end it";
          },
          "Die Gesamtpapierlänge darf 15 m nicht überschreiten.", GTK_RESPONSE_OK},
         {"Bild laden, a picture too small", [] { MenuCommand(kCmdLoadImage); },
