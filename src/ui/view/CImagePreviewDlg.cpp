@@ -170,6 +170,7 @@ void CImagePreviewDlg::RefreshPane() {
 
 void CImagePreviewDlg::TakeRenewedBitmaps() {
     mRenderer.TakeItemBitmap();
+    // Queued, not painted at once as the pane's own Refresh does: the change is still running.
     if (mPane) mPane->wxWindow::Refresh(false);
 }
 

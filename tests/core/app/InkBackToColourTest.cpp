@@ -15,14 +15,13 @@
 
 #include "../colourmanagement/CatalogueFolders.h"
 #include "../imaging/JpegFixtures.h"
+#include "InkLayouts.h"
 #include "../printing/PrinterTestSupport.h"
 #include "app/AppCore.h"
 #include "app/MorePrintSettings.h"
 #include "app/StartupBindings.h"
 #include "app/TemplateChangeMarks.h"
 #include "document/LayoutXmlReader.h"
-#include "host/PrintPresetsDialog.h"
-#include "imaging/DibBuffer.h"
 #include "imaging/JpegReader.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
@@ -39,38 +38,13 @@ namespace fs = std::filesystem;
 namespace vx::test {
 namespace {
 
-constexpr int kGlossy = 1;       // "Fotopapier Hochglanz": every ink
-constexpr int kPlainPaper = 5;   // "Normalpapier": no Greyvance
-
-/// R, G, B of the working bitmap's middle pixel; -1s without a bitmap.
-std::array<int, 3> MiddlePixel(const CImageObj* item) {
-    std::vector<uint8_t> bytes;
-    if (!item || !item->GetWorkingTempBuffer() || !item->GetWorkingTempBuffer()->ReadAll(bytes) ||
-        bytes.size() <= DibBuffer::kHeaderBytes)
-        return {-1, -1, -1};
-    const size_t pixels = (bytes.size() - DibBuffer::kHeaderBytes) / 4;
-    const uint8_t* p = bytes.data() + DibBuffer::kHeaderBytes + 4 * (pixels / 2);
-    return {p[2], p[1], p[0]};
-}
-
 /// How far apart the channels of the working bitmap's middle pixel lie: 0 for grey, -1
 /// without a bitmap.
 int Colourfulness(const CImageObj* item) {
-    const std::array<int, 3> p = MiddlePixel(item);
+    const std::array<int, 3> p = WorkingMiddle(item);
     if (p[0] < 0) return -1;
     return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]});
 }
-
-/// A presets dialog whose user picks an ink and presses OK.
-struct InkPicked : PrintPresetsDialog {
-    explicit InkPicked(int16_t ink) : ink(ink) {}
-    bool Run(CLayoutSetting& layout, TemplateChangeMarks& marks) override {
-        layout.SetColor(ink);
-        marks.Mark(kRowInk);
-        return true;
-    }
-    int16_t ink;
-};
 
 /// The pictures of the layout file: colour, and where they lie (x, y in 1/360 inch; an
 /// A4 page is 4209 high), two on each of two pages.
@@ -116,15 +90,11 @@ public:  // the roads below drive the fixture
             objects += "<object><image><Dir>\"" + root.Path().string() + "/\"</Dir><File>\"" + p.name +
                        "\"</File><Position>" + std::to_string(p.y) + "," + std::to_string(p.x) +
                        "</Position><Size>1080,1440</Size></image></object>";
-        WriteFileBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><header><Version>1500</Version>"
-                             "<Platform>Win</Platform><OSVersion>x</OSVersion></header>\n<layout>"
-                             "<PrinterName>\"P44\"</PrinterName><PrinterModel>\"TEVRA Proof 44\"</PrinterModel>"
-                             "<Free>1</Free><PageNumber>2</PageNumber><PageMax>2</PageMax>"
-                             "<PaperSourceID>4</PaperSourceID><PaperSizeID>9</PaperSizeID><MediaTypeID>" +
-                                 std::to_string(medium) + "</MediaTypeID><Color>" + ink +
-                                 "</Color><ImageStampInUse>1</ImageStampInUse><ImageStampFileName>\"" +
-                                 (root.Path() / "stempel.jpg").string() + "\"</ImageStampFileName></layout>\n" +
-                                 objects + "</root>\n");
+        WriteFileBytes(file, InkLayoutFile(ink, medium,
+                                           "<Free>1</Free><PageNumber>2</PageNumber><PageMax>2</PageMax>"
+                                           "<ImageStampInUse>1</ImageStampInUse><ImageStampFileName>\"" +
+                                               (root.Path() / "stempel.jpg").string() + "\"</ImageStampFileName>",
+                                           objects));
         LayoutLoad load = LoadLayoutXml(file);
         ASSERT_TRUE(load.Ok()) << testing::PrintToString(messages.Ids());
         layout = std::move(load.layout);
@@ -219,7 +189,7 @@ TEST_F(InkBackToColour, TheStampReadsAfterATripToGreyAsItDidBefore) {
         SCOPED_TRACE(ink);
         Open("Color", kGlossy);
         ASSERT_TRUE(Bind());
-        const std::array<int, 3> before = MiddlePixel(Stamp());
+        const std::array<int, 3> before = WorkingMiddle(Stamp());
         EXPECT_EQ(before, file) << "first opened";
         for (int16_t step : {ink, int16_t(2)}) {
             InkPicked dialog(step);
@@ -227,7 +197,7 @@ TEST_F(InkBackToColour, TheStampReadsAfterATripToGreyAsItDidBefore) {
             EXPECT_TRUE(RunMorePrintSettings(dialog, *f.manager, *layout, pane, {}));
             EXPECT_EQ(layout->GetColor(), step);
         }
-        EXPECT_EQ(MiddlePixel(Stamp()), before) << "after the trip";
+        EXPECT_EQ(WorkingMiddle(Stamp()), before) << "after the trip";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,15 +13,14 @@
 
 #include "../colourmanagement/CatalogueFolders.h"
 #include "../imaging/JpegFixtures.h"
+#include "InkLayouts.h"
 #include "../printing/PrinterTestSupport.h"
 #include "app/AppCore.h"
 #include "app/MorePrintSettings.h"
 #include "app/StartupBindings.h"
 #include "app/TemplateChangeMarks.h"
 #include "document/LayoutXmlReader.h"
-#include "host/PrintPresetsDialog.h"
 #include "host/ToolWindows.h"
-#include "imaging/DibBuffer.h"
 #include "model/CImageObj.h"
 #include "model/CLayoutSetting.h"
 #include "platform/gfx/Canvas.h"
@@ -38,8 +38,6 @@ namespace fs = std::filesystem;
 namespace vx::test {
 namespace {
 
-constexpr int kGlossy = 1;      // "Fotopapier Hochglanz": every ink
-constexpr int kPlainPaper = 5;  // "Normalpapier": no Greyvance
 constexpr int kAreaWidth = 440, kAreaHeight = 380;
 
 /// The image preview window without its window: the pane the program has, told by the
@@ -48,28 +46,6 @@ struct PreviewWindow final : NoToolWindows {
     PreviewPaneRenderer pane;
     void TakeRenewedBitmaps() override { pane.TakeItemBitmap(); }
 };
-
-/// A presets dialog whose user picks an ink and presses OK.
-struct InkPicked : PrintPresetsDialog {
-    explicit InkPicked(int ink) : ink(ink) {}
-    bool Run(CLayoutSetting& layout, TemplateChangeMarks& marks) override {
-        layout.SetColor(int16_t(ink));
-        marks.Mark(kRowInk);
-        return true;
-    }
-    int ink;
-};
-
-/// B, G, R of the middle pixel of the item's working bitmap.
-std::vector<int> BitmapMiddle(const CImageObj& item) {
-    std::vector<uint8_t> bytes;
-    if (!item.GetWorkingTempBuffer() || !item.GetWorkingTempBuffer()->ReadAll(bytes) ||
-        bytes.size() <= DibBuffer::kHeaderBytes)
-        return {};
-    const size_t pixels = (bytes.size() - DibBuffer::kHeaderBytes) / 4;
-    const uint8_t* p = bytes.data() + DibBuffer::kHeaderBytes + 4 * (pixels / 2);
-    return {p[0], p[1], p[2]};
-}
 
 class InkPreview : public testing::Test {
 public:  // the roads below drive the fixture
@@ -98,13 +74,9 @@ public:  // the roads below drive the fixture
         f.manager->BindLayout(nullptr);
         layout.reset();
         const fs::path file = root.Path() / "Tinte.kqf";
-        WriteFileBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root><header><Version>1500</Version>"
-                             "<Platform>Win</Platform><OSVersion>x</OSVersion></header>\n<layout>"
-                             "<PrinterName>\"P44\"</PrinterName><PrinterModel>\"TEVRA Proof 44\"</PrinterModel>"
-                             "<PaperSourceID>4</PaperSourceID><PaperSizeID>9</PaperSizeID><MediaTypeID>" +
-                                 std::to_string(medium) + "</MediaTypeID><Color>" + ink +
-                                 "</Color></layout>\n<object><image><Dir>\"" + root.Path().string() +
-                                 "/\"</Dir><File>\"rot.jpg\"</File></image></object></root>\n");
+        WriteFileBytes(file, InkLayoutFile(ink, medium, "",
+                                           "<object><image><Dir>\"" + root.Path().string() +
+                                               "/\"</Dir><File>\"rot.jpg\"</File></image></object>"));
         LayoutLoad load = LoadLayoutXml(file);
         ASSERT_TRUE(load.Ok()) << testing::PrintToString(messages.Ids());
         layout = std::move(load.layout);
@@ -120,22 +92,22 @@ public:  // the roads below drive the fixture
         return PrintSettingsChanges(*f.manager, marks, hooks);
     }
 
-    /// B, G, R of the pane's middle pixel as it paints now.
-    std::vector<int> PaneMiddle() {
+    /// R, G, B of the pane's middle pixel as it paints now.
+    std::array<int, 3> PaneMiddle() {
         gfx::ImageSurface surface(kAreaWidth, kAreaHeight, true);
         {
             gfx::Canvas canvas(surface.Native(), 96);
             EXPECT_EQ(preview.pane.Draw(canvas), PreviewPaneRenderer::Paint::Drawn);
         }
         const uint32_t argb = surface.Pixel(kAreaWidth / 2, kAreaHeight / 2);
-        return {int(argb & 0xFF), int((argb >> 8) & 0xFF), int((argb >> 16) & 0xFF)};
+        return {int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
     }
 
     /// The pane shows what the layout's picture holds, grey or in colour.
     void ExpectPaneShowsTheLayoutsPicture(bool colour, const char* when) {
         SCOPED_TRACE(when);
-        const std::vector<int> shown = PaneMiddle(), held = BitmapMiddle(*Picture());
-        ASSERT_EQ(held.size(), 3u);
+        const std::array<int, 3> shown = PaneMiddle(), held = WorkingMiddle(Picture());
+        ASSERT_GE(held[0], 0) << "the picture has a working bitmap";
         const auto [least, most] = std::minmax_element(shown.begin(), shown.end());
         const int spread = *most - *least;
         if (colour) EXPECT_GT(spread, 120) << "the preview in colour";
@@ -167,7 +139,7 @@ TEST_F(InkPreview, ThePreviewFollowsEveryRoadOfTheInkAtItsZoom) {
     };
     const auto presets = [](int ink) {
         return [ink](InkPreview& t) {
-            InkPicked dialog(ink);
+            InkPicked dialog{int16_t(ink)};
             TemplateChangeMarks marks;
             EXPECT_TRUE(RunMorePrintSettings(dialog, *t.f.manager, *t.layout, marks, {}));
         };
