@@ -151,6 +151,10 @@ TEST(ViewWindow, ShowsThePageAndFallsBackToTheButtonFace) {
     Repaint(*window);
     EXPECT_EQ(messages.Ids().size(), 2u);
     view.fail = false;
+    // The busy paint starts from the layout on the screen, so a face left by the failing
+    // paint above cannot stand for it.
+    Repaint(*window);
+    ASSERT_TRUE(Shows(*window, {{400, 300, 0x00FF00u, "paper before the busy paint"}}));
 
     // While the print job holds the render lock a paint draws only the button face.
     vx::RenderState& rs = vx::InstallRenderState();

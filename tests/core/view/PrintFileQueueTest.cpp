@@ -288,9 +288,10 @@ TEST_F(PrintFileQueue, BarePaperPrintsAsOneSmallPictureOfItsColour) {
     std::unique_ptr<PrintDevice> device = print.manager.CreatePrinterDC();
     ASSERT_NE(device, nullptr);
     if (!HavePoppler()) GTEST_SKIP() << "poppler-utils are not installed";
-    const std::array<uint8_t, 3> tint{200, 230, 255};
+    // Its printed colour, 208,241,255 through this medium, greys to 232.64: rounded once
+    // 233, rounded channel by channel 232.
+    const std::array<uint8_t, 3> tint{199, 230, 255};
     const std::array<int, 3> printedTint = ThroughProfile(device->ProfilePath(), tint);
-    const int tintGrey = gfx::PrintedGreyOf(unsigned(printedTint[0]), unsigned(printedTint[1]), unsigned(printedTint[2]));
     struct Case {
         const char* name;
         ColorRef paper;
@@ -300,9 +301,16 @@ TEST_F(PrintFileQueue, BarePaperPrintsAsOneSmallPictureOfItsColour) {
     };
     const Case cases[] = {
         {"white paper, black ink", 0xFFFFFF, 1, {255, 255, 255}, 0},
-        {"tinted paper, colour ink", 0xFFE6C8, 2, printedTint, 1},
-        {"tinted paper, black ink", 0xFFE6C8, 1, {tintGrey, tintGrey, tintGrey}, 1},
+        {"tinted paper, colour ink", 0xFFE6C7, 2, printedTint, 1},
+        {"tinted paper, black ink", 0xFFE6C7, 1, {}, 0},  // the grey of the colour ink's paper
     };
+    // 0.30 R + 0.59 G + 0.11 B, rounded once; and rounded channel by channel, which the
+    // tint must tell apart.
+    const auto greyOf = [](const std::array<int, 3>& c) { return (30 * c[0] + 59 * c[1] + 11 * c[2] + 50) / 100; };
+    const auto channelRounded = [](const std::array<int, 3>& c) {
+        return (30 * c[0] + 50) / 100 + (59 * c[1] + 50) / 100 + (11 * c[2] + 50) / 100;
+    };
+    std::array<int, 3> colourPaper{};
     const fs::path pdf = output / (print.view.FrameTitleText() + ".pdf");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,7 +328,14 @@ TEST_F(PrintFileQueue, BarePaperPrintsAsOneSmallPictureOfItsColour) {
         int64_t all = 0;
         for (const auto& [colour, count] : colours) all += count;
         EXPECT_GT(most->second, all * 9 / 10);
-        for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(most->first[i], c.expected[i], c.tolerance) << i;
+        std::array<int, 3> expected = c.expected;
+        if (c.ink == 2) colourPaper = most->first;
+        if (c.ink == 1 && c.paper != 0xFFFFFF) {
+            const int grey = greyOf(colourPaper);
+            ASSERT_NE(grey, channelRounded(colourPaper)) << "the tint no longer tells the roundings apart";
+            expected = {grey, grey, grey};
+        }
+        for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(most->first[i], expected[i], c.tolerance) << i;
         for (const auto& [colour, count] : colours)
             EXPECT_TRUE(colour == most->first || colour == (std::array<int, 3>{255, 255, 255}))
                 << colour[0] << "," << colour[1] << "," << colour[2] << " on " << count << " pixels";

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "GfxTestSupport.h"
 #include "platform/gfx/Colour.h"
@@ -267,12 +268,13 @@ TEST(PdfDocument, GreyPagesAreTheRoundedWeightedSum) {
         std::array<int, 3> rgb;
         int grey;  // 0.30 R + 0.59 G + 0.11 B rounded
     };
-    const Patch patches[] = {
-        {{255, 255, 255}, 255}, {{0, 0, 0}, 0},       {{254, 254, 254}, 254}, {{1, 1, 1}, 1},
-        {{255, 0, 0}, 77},      {{0, 255, 0}, 150},   {{0, 0, 255}, 28},      {{200, 230, 255}, 224},
-        {{128, 64, 32}, 80},    {{100, 100, 100}, 100},
+    std::vector<Patch> patches = {
+        {{255, 0, 0}, 77}, {{0, 255, 0}, 150}, {{0, 0, 255}, 28}, {{200, 230, 255}, 224}, {{128, 64, 32}, 80},
     };
-    const int n = int(std::size(patches));
+    // The weights sum to one, so every neutral grey prints as itself; rounding each
+    // weighted channel on its own would move many of them (50 to 51).
+    for (int v = 0; v <= 255; ++v) patches.push_back({{v, v, v}, v});
+    const int n = int(patches.size());
     const auto path = OutputFolder() / "gfx-grey-weights.pdf";
     {
         std::ofstream file(path, std::ios::binary);
