@@ -43,6 +43,7 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
+#include "ui/support/LayoutOnScreen.h"
 #include "ui/support/RealInput.h"
 #include "ui/support/SecondStart.h"
 #include "ui/support/ManagedProgramTest.h"
@@ -153,6 +154,11 @@ protected:
         hook->answer = nullptr;
         EXPECT_TRUE(ran) << "the organiser did not open";
     }
+
+    /// The information window on, away from the pictures; two pictures added to an empty
+    /// layout and "a.jpg" alone chosen by a click, which the window shows. Null when it
+    /// did not come so far.
+    CImageInfoWnd* ShowOneChosenPicture();
 };
 
 /// Clicks the item of the "MyTemplate" root with text (child -1: the root itself).
@@ -613,6 +619,129 @@ TEST_F(UserInput, InformationWindowStaysAboveAndShowsTheChosenPicture) {
     EXPECT_EQ(info->List()->GetItemText(1, 2), "Strand.jpg") << "the name row at once";
     EXPECT_FALSE(info->List()->GetItemText(6, 2).empty()) << "the pixel row at once";
     Shot(info, "userinput/" + Under() + "/info-opened-on-a-picture.png");
+}
+
+/// The value column of the image information window's rows.
+std::vector<std::string> InfoValues(CImageInfoWnd* info) {
+    std::vector<std::string> values;
+    for (long row = 0; row < info->List()->GetItemCount(); ++row)
+        values.push_back(info->List()->GetItemText(row, 2).utf8_string());
+    return values;
+}
+
+/// Whether the window shows its rows without a picture's values.
+bool InfoCleared(CImageInfoWnd* info) {
+    const std::vector<std::string> values = InfoValues(info);
+    return values.size() == 26 &&
+           std::all_of(values.begin(), values.end(), [](const std::string& value) { return value.empty(); });
+}
+
+/// The shown values, for a failure's message.
+std::string Shown(CImageInfoWnd* info) {
+    std::string all;
+    for (const std::string& value : InfoValues(info)) all += "\"" + value + "\" ";
+    return all;
+}
+
+CImageInfoWnd* UserInput::ShowOneChosenPicture() {
+    if (!Tools()->InfoWindow()) MenuCommand(FrameToolWindows::kToggleImageInfo);
+    CImageInfoWnd* info = Tools()->InfoWindow();
+    EXPECT_NE(info, nullptr);
+    if (!info) return nullptr;
+    info->Move(wxPoint(wxGetDisplaySize().x - info->GetSize().x, 0));
+    // A layout of its own, where the two pictures lie side by side at the page's top.
+    if (layout->GetFirstItem()) MenuCommand(kCmdNew);
+    doc = OpenDocument();
+    layout = doc ? doc->Core().GetLayout() : nullptr;
+    EXPECT_NE(layout, nullptr);
+    if (!layout || layout->GetFirstItem()) return nullptr;
+    AddTwoPictures();
+    MenuCommand(kCmdSelectNone);
+    CLayoutObj* picture = nullptr;
+    for (CLayoutObj* p = layout->GetFirstItem(); p; p = p->NextItem())
+        if (p->GetKind() == kKindImage && static_cast<CImageObj*>(p)->GetFilePath().filename() == "a.jpg") picture = p;
+    EXPECT_NE(picture, nullptr);
+    if (!picture) return nullptr;
+    CMainFrame* frame = CMainFrame::Get();
+    const wxPoint at = ItemCentreOnScreen(*frame->LayoutWindow()->RightPane(), *picture);
+    EXPECT_FALSE(info->GetScreenRect().Contains(at)) << "the click misses the information window";
+    ClickAt(at);
+    EXPECT_TRUE(ClickHandledBy(XWindowOf(frame))) << "the click was handled";
+    const bool shown = WaitFor([&] { return InfoValues(info).size() > 1 && InfoValues(info)[1] == "a.jpg"; });
+    EXPECT_TRUE(shown) << "the chosen picture: " << Shown(info);
+    EXPECT_EQ(layout->GetSelected(), 1);
+    return shown && layout->GetSelected() == 1 ? info : nullptr;
+}
+
+/// A picture chosen with the information window on, then its layout closed (or replaced
+/// by Ctrl+N at once): the window shows no values once the layout is gone, nor beside the
+/// new, empty layout.
+TEST_F(UserInput, InformationWindowLetsGoOfTheClosedLayoutsPicture) {
+    struct Case {
+        const char* name;
+        const char* shot;
+        bool closeFirst;
+    };
+    const Case cases[] = {{"Datei > Schließen, then Ctrl+N", "closed", true},
+                          {"Ctrl+N over the open layout", "replaced", false}};
+    CMainFrame* frame = CMainFrame::Get();
+    hook->answer = nullptr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CImageInfoWnd* info = ShowOneChosenPicture();
+        ASSERT_NE(info, nullptr);
+        if (c.closeFirst) {
+            MenuCommand(kCmdClose);
+            ASSERT_EQ(OpenDocument(), nullptr) << "the layout closed";
+            EXPECT_TRUE(InfoCleared(info)) << "without a layout: " << Shown(info);
+            Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/info-" + c.shot + "-no-layout.png");
+        }
+        ASSERT_TRUE(BringKeysTo(frame));
+        PressKey('N', wxMOD_CONTROL);
+        // The closed layout had pictures, the new one has none.
+        const auto opened = [] {
+            GPDocument* open = OpenDocument();
+            CLayoutSetting* shown = open ? open->Core().GetLayout() : nullptr;
+            return shown && !shown->GetFirstItem();
+        };
+        ASSERT_TRUE(WaitFor(opened)) << "a new, empty layout opened";
+        Settle(10);
+        doc = OpenDocument();
+        layout = doc->Core().GetLayout();
+        EXPECT_TRUE(InfoCleared(info)) << "beside the new layout: " << Shown(info);
+        Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/info-" + c.shot + "-new-layout.png");
+    }
+}
+
+/// A picture chosen with the information window on, then a later start hands three
+/// more over with -FM and the question is answered "Ja": the handed-over pictures come
+/// chosen beside it, so the window shows none of them.
+TEST_F(UserInput, InformationWindowShowsNoPictureOnceAHandOverChoosesSeveral) {
+    CImageInfoWnd* info = ShowOneChosenPicture();
+    ASSERT_NE(info, nullptr);
+    const fs::path folder = run->Root() / "handed-over";
+    fs::create_directories(folder);
+    for (const char* name : {"c.jpg", "d.jpg", "e.jpg"})
+        fs::copy_file(run->Root() / "a.jpg", folder / name, fs::copy_options::overwrite_existing);
+    const int before = Images();
+    const size_t asked = hook->shown.size();
+    hook->answer = nullptr;  // the question: "Ja"
+    ASSERT_EQ(RunSecondStart(VX_PROGRAM, {"-FM", "c.jpg", "d.jpg", "e.jpg"}, folder), 0);
+    // The program runs what was handed over at an idle moment.
+    const bool ran = WaitFor([&] {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        return HandedOverRequestsRan() && Images() == before + 3;
+    });
+    ASSERT_TRUE(ran) << Images() << " pictures";
+    ASSERT_GT(hook->shown.size(), asked);
+    EXPECT_EQ(hook->shown[asked].rfind("Vellicor EX wurde von einem anderen Programm aufgerufen.", 0), 0u);
+    Settle(10);
+    EXPECT_EQ(layout->GetSelected(), 4) << "the handed-over pictures come chosen beside the first";
+    EXPECT_TRUE(InfoCleared(info)) << "with several chosen: " << Shown(info);
+    Shot(wxRect(0, 0, 1280, 1024), "userinput/" + Under() + "/info-after-hand-over.png");
+    // The tests after this one begin on an empty layout, with no picture chosen.
+    MenuCommand(kCmdNew);
 }
 
 

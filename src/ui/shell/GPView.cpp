@@ -38,6 +38,10 @@ void GPView::OnChangeFilename() {
     if (CMainFrame* frame = CMainFrame::Get()) frame->RenewTitle();
 }
 
+void GPView::OnActivateView(bool activate, wxView*, wxView*) {
+    if (LayoutPane* pane = Pane()) pane->ActivateView(activate);
+}
+
 bool GPView::OnClose(bool deleteWindow) {
     if (!wxView::OnClose(deleteWindow)) return false;
     Activate(false);

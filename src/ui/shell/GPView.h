@@ -19,6 +19,7 @@ public:
     void OnDraw(wxDC*) override {}
     void OnUpdate(wxView* sender, wxObject* hint) override;
     void OnChangeFilename() override;
+    void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
 
     GPDocument* Document() const;
     CChildFrame* ChildFrame() const { return mChild; }

@@ -357,6 +357,15 @@ void CGPViewWindow::OnKillFocus(wxFocusEvent& event) {
     event.Skip();
 }
 
+void CGPViewWindow::ActivateView(bool activate) {
+    GuardedHandler([&] {
+        const EditCommands::ActiveView self{this, mCore.LayoutSetting(), false};
+        // One layout at a time: the view deactivated is the closing layout's, and none
+        // stays active.
+        mCore.Edit().OnActivateView(activate, &self, &self, activate);
+    });
+}
+
 void CGPViewWindow::OnMousePress(wxMouseEvent& event) {
     GuardedHandler([&] { mCore.Edit().CloseKeySession(); });
     if (!HasFocus()) SetFocus();

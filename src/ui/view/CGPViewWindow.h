@@ -42,6 +42,9 @@ public:
     /// The print-settings pane beside the view: focus moving between the two activates
     /// one view and deactivates the other.
     void SetPrintSettingsPane(wxWindow* pane) { mPrintSettingsPane = pane; }
+    /// The framework activates the view as its layout opens and deactivates it as the
+    /// layout closes.
+    void ActivateView(bool activate);
 
 private:
     // ViewWindowPort

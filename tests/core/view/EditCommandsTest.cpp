@@ -588,6 +588,36 @@ TEST_F(EditCommandsTest, ActivationShowsOrClearsTheInformationWindow) {
     EXPECT_EQ(editTools.infoResets, 1);
 }
 
+// The document's selection update, as after a click or after handed-over pictures came
+// chosen beside the shown one: the information window shows the current picture only
+// while it is the one chosen.
+TEST_F(EditCommandsTest, SelectionUpdateShowsTheCurrentImageOnlyWhenItIsTheOneChosen) {
+    app.preferences.imageInfoWindow = 1;
+    CImageObj* images[] = {Image(200, 200), Image(600, 200), Image(200, 600)};
+    const struct {
+        const char* what;
+        int chosen;  // the first n images
+        bool current;
+        bool shown;
+    } cases[] = {
+        {"one chosen and current", 1, true, true},
+        {"three chosen, one current", 3, true, false},
+        {"one chosen, none current", 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < 3; ++i) images[i]->SetSelected(i < c.chosen);
+        t.layout.SetCurrentItem(c.current ? images[0] : nullptr);
+        editTools.infoShown.clear();
+        editTools.infoResets = 0;
+        core.OnViewUpdate({kViewHintSelection, std::nullopt});
+        const std::vector<const CLayoutObj*> shown = c.shown ? std::vector<const CLayoutObj*>{images[0]}
+                                                             : std::vector<const CLayoutObj*>{};
+        EXPECT_EQ(editTools.infoShown, shown);
+        EXPECT_EQ(editTools.infoResets, c.shown ? 0 : 1);
+    }
+}
+
 TEST_F(EditCommandsTest, InitialUpdateClearsTheViewCreatingFlag) {
     shell.creating = true;
     TestLayout other;
