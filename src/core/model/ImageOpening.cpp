@@ -200,6 +200,11 @@ int OpenImageFile(CImageObj* item, const std::filesystem::path& path, int* refus
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         return refuse(IDS_FILE_NOT_READABLE);
+    // Identifying reads the file: one there that the user may not read would come out
+    // as a wrong format, and the user would mend the picture instead of the permission.
+    bool regular = false;
+    if (status.type() != std::filesystem::file_type::not_found && !CheckReadable(path, regular))
+        return refuse(IDS_FILE_NOT_READABLE);
 
     uint32_t type = 0;
     std::optional<ImportedImageInfo> imported;
@@ -215,7 +220,6 @@ int OpenImageFile(CImageObj* item, const std::filesystem::path& path, int* refus
     }
     item->SetFileType(type);
 
-    bool regular = false;
     if (!CheckReadable(path, regular) || !regular || !item->TakeFileFacts(path))
         return refuse(IDS_FILE_NOT_READABLE);
     item->SetFileEmbedded(0);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -441,6 +443,59 @@ TEST_F(OpenImage, RefusalsNameTheirReason) {
         EXPECT_EQ(OpenImageFile(item.get(), path, &reason), 0);
         EXPECT_EQ(reason, IDS_FILE_NOT_READABLE) << path;
     }
+}
+
+// A file the user may not read is no wrong format: the user must mend the permission,
+// not the picture. The good picture comes from libjpeg-turbo's cjpeg.
+TEST_F(OpenImage, AFileThatMayNotBeReadIsToldApartFromOneThatIsNoPicture) {
+    const fs::path good = test::SourceFolder() / "tests" / "fixtures" / "jpeg" / "cjpeg-64x48.jpg";
+    const std::string bytes = test::ReadFileBytes(good);
+    const size_t frame = bytes.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    const std::string denied = "Datei nicht lesbar.\n" + std::string(std::strerror(EACCES));
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        int reason;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"text.jpg", [](const fs::path& p) { test::WriteFileBytes(p, "Einkaufsliste: Brot, Milch.\n"); },
+         IDS_IMAGE_FORMAT_UNSUPPORTED, {}},
+        {"cut.jpg", [&](const fs::path& p) { test::WriteFileBytes(p, bytes.substr(0, frame)); }, IDS_FILE_NOT_READABLE,
+         {}},
+        {"denied.jpg",
+         [&](const fs::path& p) {
+             test::WriteFileBytes(p, bytes);
+             fs::permissions(p, fs::perms::none);
+         },
+         IDS_FILE_NOT_READABLE, {denied}},
+        {"folder.jpg", [](const fs::path& p) { fs::create_directory(p); }, IDS_FILE_NOT_READABLE, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = root.Path() / c.name;
+        c.make(path);
+        messages.shown.clear();
+        std::unique_ptr<CImageObj> item(CreateImageObj(nullptr, nullptr, "StdImage"));
+        int reason = 0;
+        {
+            // Root, as the test runs in CI, would read the file regardless.
+            test::UserPermissions asAUser;
+            EXPECT_EQ(OpenImageFile(item.get(), path, &reason), 0);
+        }
+        EXPECT_EQ(reason, c.reason);
+        std::vector<std::string> shown;
+        for (const auto& m : messages.shown) {
+            shown.push_back(m.text);
+            EXPECT_EQ(m.icon, Icon::Error);
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
+    // Allowed again, the same file is a good picture.
+    fs::permissions(root.Path() / "denied.jpg", fs::perms::owner_read);
+    std::unique_ptr<CImageObj> item(CreateImageObj(nullptr, nullptr, "StdImage"));
+    EXPECT_NE(OpenImageFile(item.get(), root.Path() / "denied.jpg"), 0);
 }
 
 TEST_F(OpenImage, OnlyLoadedImageItemsAreOpened) {

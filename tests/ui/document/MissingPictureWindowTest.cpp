@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -295,37 +297,68 @@ TEST_F(MissingPicture, AFileThatIsNoPictureIsNamedAndTheLayoutAsksToBeSavedOnClo
     const fs::path text = Root() / "Text" / "notiz.jpg";
     fs::create_directories(text.parent_path());
     test::WriteFileBytes(text, "Einkaufsliste: Brot, Milch.\n");
-    const fs::path file = WriteObjects("Unlesbar.kqf", "", ImageElement(text) + ImageElement(Root() / "Da/c.jpg"));
-    const std::string before = test::ReadFileBytes(file);
+    // A good picture (libjpeg-turbo's cjpeg made it) that the user may not read.
+    const fs::path denied = Root() / "Gesperrt" / "gesperrt.jpg";
+    fs::create_directories(denied.parent_path());
+    fs::copy_file(test::SourceFolder() / "tests" / "fixtures" / "jpeg" / "cjpeg-64x48.jpg", denied,
+                  fs::copy_options::overwrite_existing);
+    fs::permissions(denied, fs::perms::none);
+    const struct Case {
+        fs::path picture;
+        const char* layout;
+        std::vector<std::string> boxes;  // each by one of its texts
+    } cases[] = {
+        {text, "Unlesbar.kqf",
+         {"Diese Dateien wurden nicht in das Layout übernommen:\nnotiz.jpg – Bildformat nicht unterstützt."}},
+        // The opener's box says why with the system's words; the list names the file.
+        {denied, "Gesperrt.kqf",
+         {"Datei nicht lesbar.\n" + std::string(std::strerror(EACCES)),
+          "Diese Dateien wurden nicht in das Layout übernommen:\ngesperrt.jpg – Datei nicht lesbar."}},
+    };
     // What an earlier test left open is closed first, its question the run's.
     wxDocManager::GetDocumentManager()->CloseDocuments();
     test::Settle(10);
     ShownBoxes boxes;
-    CLayoutSetting* layout = Open(file);
-    ASSERT_NE(layout, nullptr);
-    EXPECT_EQ(Pictures(layout), std::vector<fs::path>{Root() / "Da/c.jpg"});
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    const std::string named = "Diese Dateien wurden nicht in das Layout übernommen:\nnotiz.jpg – Bildformat nicht unterstützt.";
-    EXPECT_NE(std::find(boxes.shown[0].begin(), boxes.shown[0].end(), named), boxes.shown[0].end())
-        << testing::PrintToString(boxes.shown[0]);
-    GPDocument* doc = test::OpenDocument();
-    ASSERT_NE(doc, nullptr);
-    EXPECT_TRUE(doc->IsModified());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        const fs::path file = WriteObjects(c.layout, "", ImageElement(c.picture) + ImageElement(Root() / "Da/c.jpg"));
+        const std::string before = test::ReadFileBytes(file);
+        boxes.shown.clear();
+        boxes.questions.clear();
+        CLayoutSetting* layout = nullptr;
+        {
+            // Root, as the test runs in CI, would read the file regardless.
+            test::UserPermissions asAUser;
+            layout = Open(file);
+        }
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(Pictures(layout), std::vector<fs::path>{Root() / "Da/c.jpg"});
+        ASSERT_EQ(boxes.shown.size(), c.boxes.size()) << testing::PrintToString(boxes.shown);
+        for (size_t i = 0; i < c.boxes.size(); ++i)
+            EXPECT_NE(std::find(boxes.shown[i].begin(), boxes.shown[i].end(), c.boxes[i]), boxes.shown[i].end())
+                << testing::PrintToString(boxes.shown[i]);
+        GPDocument* doc = test::OpenDocument();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_TRUE(doc->IsModified());
 
-    test::MenuCommand(kCmdClose);
-    test::Settle(10);
-    EXPECT_EQ(boxes.questions, std::vector<std::string>{"Möchten Sie \"Unlesbar.kqf\" vor dem Schließen speichern?"});
-    EXPECT_EQ(test::OpenDocument(), nullptr);
-    EXPECT_EQ(test::ReadFileBytes(file), before) << "No to the question saves nothing";
+        test::MenuCommand(kCmdClose);
+        test::Settle(10);
+        EXPECT_EQ(boxes.questions,
+                  std::vector<std::string>{"Möchten Sie \"" + std::string(c.layout) + "\" vor dem Schließen speichern?"});
+        EXPECT_EQ(test::OpenDocument(), nullptr);
+        EXPECT_EQ(test::ReadFileBytes(file), before) << "No to the question saves nothing";
+    }
 
     // Every picture read: nothing to tell, nothing to save.
+    boxes.shown.clear();
+    boxes.questions.clear();
     const fs::path whole = WriteObjects("Lesbar.kqf", "", ImageElement(Root() / "Da/c.jpg"));
     ASSERT_NE(Open(whole), nullptr);
-    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(test::OpenDocument()->IsModified());
     test::MenuCommand(kCmdClose);
     test::Settle(10);
-    EXPECT_EQ(boxes.questions.size(), 1u);
+    EXPECT_TRUE(boxes.questions.empty());
 }
 
 /// New with the template chosen: the chooser is answered through the program's seam.
