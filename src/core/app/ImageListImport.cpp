@@ -9,9 +9,7 @@
 #include "document/LayoutDocument.h"
 #include "host/ApplicationState.h"
 #include "host/HostService.h"
-#include "host/LayoutView.h"
 #include "host/PrintSettingsPane.h"
-#include "host/Shell.h"
 #include "model/CLayoutSetting.h"
 #include "model/CUndoEntry.h"
 #include "model/ImageAdding.h"
@@ -25,7 +23,6 @@
 #include "platform/system/Ports.h"
 #include "platform/system/StringTable.h"
 #include "platform/system/Utf8.h"
-#include "view/LayoutViewCommands.h"
 
 namespace fs = std::filesystem;
 
@@ -107,11 +104,7 @@ void ImportInto(DropDocument& doc, const std::vector<fs::path>& files) {
     if (!refused.empty()) Messages().Show(IDS_IMAGES_NOT_TAKEN, {RefusedFilesText(refused)}, Icon::Error, Buttons::Ok);
     if (app) QuickPrintLoadedImages(layout, app->GetUndoStore(), snapshot.get(), quickPrint, countBefore);
     if (quickPrint) InvalidateMainFormView();
-    // The pictures come chosen beside those chosen before: the tracker and the image
-    // information window follow the selection as it now stands.
-    LayoutView* view = FindLayoutView(layout);
-    if (LayoutViewCommands* commands = view ? view->Commands() : nullptr)
-        commands->OnViewUpdate({kViewHintSelection, std::nullopt});
+    ShowChosenImageInfo(layout);
 }
 
 }  // namespace

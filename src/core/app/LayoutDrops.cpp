@@ -100,6 +100,7 @@ int DropFilesOnLayout(DropDocument* doc, const std::vector<fs::path>& files) {
         EndImageLoad(layout, automatic, result);
     }
     QuickPrintLoadedImages(layout, undo, snapshot.get(), quickPrint, countBefore);
+    ShowChosenImageInfo(layout);
     return result;
 }
 

@@ -565,6 +565,7 @@ int CGPDoc::OnLoadImage() {
         EndImageLoad(layout, automatic, result);
     }
     QuickPrintLoadedImages(layout, undo, snapshot.get(), quickPrint, countBefore);
+    ShowChosenImageInfo(layout);
     return result;
 }
 

@@ -59,6 +59,13 @@ int UpdateImageInfoWindow(const CLayoutObj* item) {
     return 1;
 }
 
+void ShowChosenImageInfo(const CLayoutSetting& layout) {
+    const AppPreferences* preferences = Preferences();
+    if (!preferences || !preferences->imageInfoWindow) return;
+    const CLayoutObj* item = layout.GetCurrentItem();
+    UpdateImageInfoWindow(item && layout.GetSelected() == 1 ? item : nullptr);
+}
+
 int QuickPrintAfterLoad(int when, const CLayoutSetting& layout) {
     const AppPreferences* preferences = Preferences();
     if (!preferences || !preferences->quickPrint || layout.GetFree() || when != 1) return 1;

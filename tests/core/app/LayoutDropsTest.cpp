@@ -40,7 +40,8 @@ struct FakeDropDocument : DropDocument {
         asked.push_back(name);
         if (duringAdd) duringAdd();
         const int outcome = outcomes.count(name) ? outcomes[name] : kAddDone;
-        if (outcome == kAddDone) test::AddImage(*layout, path.string());
+        // Chosen beside those chosen before, as the program adds a picture.
+        if (outcome == kAddDone) test::AddImage(*layout, path.string())->SetSelected(1);
         return outcome;
     }
     int AddImagesFromFolder(const fs::path& folder, bool& stop) override {
@@ -84,6 +85,25 @@ TEST_F(LayoutDrop, TwoImagesAndATextFileEndWithUnsupported) {
     ASSERT_NE(undo.GetUndoLayout(), nullptr);
     EXPECT_EQ(CountObjects(undo.GetUndoLayout()->ItemListHead()), 0) << "undo holds the layout before the drop";
     EXPECT_FALSE(shell.shell.toolBarRefreshes.empty());
+}
+
+// The dropped pictures come chosen beside the one the information window shows, which
+// then lets go of it.
+TEST_F(LayoutDrop, TheInformationWindowLetsGoOfThePictureOnceSeveralAreChosen) {
+    struct InfoWindow : test::ScriptedToolWindows {
+        int shown = 0, resets = 0;
+        void ShowImageInfo(const CLayoutObj&, int) override { ++shown; }
+        void ResetImageInfoRows() override { ++resets; }
+    } info;
+    ScopedHostService<ToolWindows> installInfo{&info};
+    app.preferences.imageInfoWindow = 1;
+    CImageObj* first = test::AddImage(*doc.layout, (root.Path() / "erstes.jpg").string());
+    first->SetSelected(1);
+    doc.layout->SetCurrentItem(first);
+    DropFilesOnLayout(&doc, {Touch("a.jpg"), Touch("b.jpg")});
+    EXPECT_EQ(doc.layout->GetSelected(), 3);
+    EXPECT_EQ(info.resets, 1);
+    EXPECT_EQ(info.shown, 0);
 }
 
 TEST_F(LayoutDrop, RefusingOutcomesStopAndKeepEarlierImages) {

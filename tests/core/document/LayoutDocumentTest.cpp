@@ -68,11 +68,15 @@ struct ScriptedSettingsDialogs : SettingsDialogs {
 
 struct ChoosingToolWindows : test::ScriptedToolWindows {
     std::vector<fs::path> chosen;
+    std::vector<const CLayoutObj*> infoShown;
+    int infoResets = 0;
     std::vector<fs::path> ChooseImageFiles(const fs::path& start) override {
         startFolders.push_back(start);
         ++dialogs;
         return chosen;
     }
+    void ShowImageInfo(const CLayoutObj& item, int) override { infoShown.push_back(&item); }
+    void ResetImageInfoRows() override { ++infoResets; }
 };
 
 struct CreatingShell : test::RecordingShell {
@@ -713,7 +717,8 @@ protected:
         previousAdder = SetImageFileAdder([this](CLayoutSetting& layout, const fs::path& path) {
             added.push_back(path.filename().string());
             const int outcome = outcomes.count(path.filename().string()) ? outcomes[path.filename().string()] : kAddDone;
-            if (outcome == kAddDone) test::AddImage(layout, path.string());
+            // Chosen beside those chosen before, as the program adds a picture.
+            if (outcome == kAddDone) test::AddImage(layout, path.string())->SetSelected(1);
             return outcome;
         });
         Give(doc, {}, false);
@@ -779,6 +784,37 @@ TEST_F(LoadImage, FoldersAreWalkedInNameOrderWithoutHiddenFilesOrLinkedFolders) 
     EXPECT_EQ(doc.OnLoadImage(), 0);
     EXPECT_EQ(added, (std::vector<std::string>{"A.jpg", "b.jpg", "d.jpg"}));
     EXPECT_EQ(Images(*doc.GetLayout()).size(), 3u);
+}
+
+// A shown information window keeps one picture only while it is the one chosen: the
+// loaded pictures come chosen beside it.
+TEST_F(LoadImage, TheInformationWindowShowsThePictureOnlyWhileItIsTheOneChosen) {
+    const struct Case {
+        const char* name;
+        int files;
+        bool windowShown;
+        int resets;
+    } cases[] = {
+        {"two pictures beside one chosen", 2, true, 1},
+        {"nothing loaded", 0, true, 0},
+        {"the window not shown", 2, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLayoutSetting& layout = *doc.GetLayout();
+        for (CImageObj* earlier : Images(layout)) earlier->SetSelected(0);
+        CImageObj* first = test::AddImage(layout, (root.Path() / "erstes.jpg").string());
+        first->SetSelected(1);
+        layout.SetCurrentItem(first);
+        app.preferences.imageInfoWindow = c.windowShown;
+        tools.chosen.clear();
+        for (int i = 0; i < c.files; ++i) tools.chosen.push_back(Touch("neu" + std::to_string(i) + ".jpg"));
+        tools.infoShown.clear();
+        tools.infoResets = 0;
+        doc.OnLoadImage();
+        EXPECT_EQ(tools.infoResets, c.resets);
+        EXPECT_EQ(tools.infoShown, std::vector<const CLayoutObj*>{});
+    }
 }
 
 TEST_F(LoadImage, QuickPrintPutsTheLayoutBackAsBeforeTheLoad) {
