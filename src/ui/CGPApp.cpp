@@ -40,6 +40,7 @@
 #include "ui/shell/GPView.h"
 #include "ui/shell/InstanceChannel.h"
 #include "ui/shell/LayoutPane.h"
+#include "ui/shell/ToolkitSizes.h"
 #include "ui/shell/WindowKeys.h"
 #include "ui/view/FrameToolWindows.h"
 #include "view/RenderState.h"
@@ -105,6 +106,7 @@ bool CGPApp::OnInit() {
     mMessages = std::make_unique<vx::WxMessagePort>();
     vx::SetMessagePort(mMessages.get());
     mDialogKeys = std::make_unique<vx::ModalDialogKeys>();
+    mLeastSizes = std::make_unique<vx::LeastSizeKeeper>();
     mProgress = std::make_unique<vx::WxProgressPort>();
     vx::SetProgressPort(mProgress.get());
     mBusy = vx::MakeWxBusyIndicator();
@@ -284,6 +286,7 @@ int CGPApp::OnExit() {
     vx::SetMessagePort(nullptr);
     vx::SetFatalErrorHook({});
     mDialogKeys.reset();
+    mLeastSizes.reset();
     // The lock goes last: a new start must not empty the folder while it is in use.
     if (!mInstance || mInstance->OwnsTempFolder()) vx::RemoveTempFolder();
     mInstance.reset();

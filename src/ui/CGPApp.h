@@ -20,6 +20,7 @@ class GPDocManager;
 class StartupBindings;
 class WxMessagePort;
 class ModalDialogKeys;
+class LeastSizeKeeper;
 class WxProgressPort;
 class WxStatusPort;
 class FrameToolWindows;
@@ -98,6 +99,7 @@ private:
 
     std::unique_ptr<vx::WxMessagePort> mMessages;
     std::unique_ptr<vx::ModalDialogKeys> mDialogKeys;
+    std::unique_ptr<vx::LeastSizeKeeper> mLeastSizes;
     std::unique_ptr<vx::WxStatusPort> mStatus;
     std::unique_ptr<vx::FrameToolWindows> mToolWindows;
     std::unique_ptr<vx::WxProgressPort> mProgress;

@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -51,6 +46,7 @@
 #include "ui/printpane/CMainFormView.h"
 #include "ui/support/RealInput.h"
 #include "ui/support/RunningProgramTest.h"
+#include "ui/support/ToolkitComplaints.h"
 
 // Last: Xlib defines names such as Status as macros.
 #include <X11/Xlib.h>
@@ -62,6 +58,7 @@ wxIMPLEMENT_APP_NO_MAIN(CGPApp);
 namespace {
 
 using vx::test::Settle;
+using vx::test::ToolkitComplaints;
 
 CMainFrame* Frame() { return CMainFrame::Get(); }
 
@@ -82,71 +79,6 @@ void FocusLayout() {
     Frame()->LayoutWindow()->RightPane()->SetFocus();
     Settle();
 }
-
-/// What the toolkit complains of while it lives: its criticals and warnings, and what
-/// reaches the error output (pixman writes there directly).
-class ToolkitComplaints {
-public:
-    ToolkitComplaints() {
-        for (const char* domain : kDomains)
-            mHandlers.push_back(g_log_set_handler(
-                domain, GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_FLAG_RECURSION),
-                &ToolkitComplaints::Record, this));
-        mFile = vx::test::OutputFolder() / "uikeyboardwalk" / "stderr.txt";
-        fs::create_directories(mFile.parent_path());
-        // A sanitizer's report ends the process while this is in place: it stays there.
-        std::printf("The error output goes to %s meanwhile.\n", mFile.c_str());
-        std::fflush(stdout);
-        std::fflush(stderr);
-        mSaved = dup(STDERR_FILENO);
-        const int fd = open(mFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd >= 0) {
-            dup2(fd, STDERR_FILENO);
-            close(fd);
-        }
-    }
-    ~ToolkitComplaints() {
-        Restore();
-        for (size_t i = 0; i < mHandlers.size(); ++i) g_log_remove_handler(kDomains[i], mHandlers[i]);
-    }
-    ToolkitComplaints(const ToolkitComplaints&) = delete;
-    ToolkitComplaints& operator=(const ToolkitComplaints&) = delete;
-
-    /// The complaints so far; the error output is shown again where it belongs.
-    std::vector<std::string> Take() {
-        Restore();
-        std::ifstream in(mFile);
-        std::string line;
-        while (std::getline(in, line)) {
-            std::fprintf(stderr, "%s\n", line.c_str());
-            if (line.find("CRITICAL") != std::string::npos || line.find("Invalid rectangle") != std::string::npos)
-                mMessages.push_back(line);
-        }
-        return mMessages;
-    }
-
-private:
-    static constexpr const char* kDomains[] = {"Gtk", "Gdk", "GLib", "GLib-GObject", "GLib-GIO", "Pango", "GdkPixbuf"};
-
-    static void Record(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer self) {
-        auto* me = static_cast<ToolkitComplaints*>(self);
-        const char* kind = (level & G_LOG_LEVEL_CRITICAL) ? "-CRITICAL " : "-WARNING ";
-        me->mMessages.push_back(std::string(domain ? domain : "") + kind + (message ? message : ""));
-    }
-
-    void Restore() {
-        if (mSaved < 0) return;
-        std::fflush(stderr);
-        dup2(mSaved, STDERR_FILENO);
-        close(mSaved);
-        mSaved = -1;
-    }
-
-    std::vector<guint> mHandlers;
-    std::vector<std::string> mMessages;
-    fs::path mFile;
-    int mSaved = -1;
-};
 
 /// Input played one step at a time from a timer, so that it goes on inside the menus'
 /// and the dialogs' own loops as a user's keys do.
@@ -296,7 +228,7 @@ TEST_F(KeyboardWalkWindow, TheTemplateChooserClosedWithReturnStartsTheLayout) {
     vx::WxSettingsDialogs real;
     vx::ScopedHostService<vx::SettingsDialogs> chooser(&real);
     ShownDialogs shown(*hook, [](wxDialog& d) { return dynamic_cast<vx::CSelectTemplateDlg*>(&d) != nullptr; });
-    ToolkitComplaints complaints;
+    ToolkitComplaints complaints("uikeyboardwalk");
     std::string chosen;
     FocusLayout();
     Script script;
@@ -365,7 +297,7 @@ TEST_F(KeyboardWalkWindow, ScrollKeysAndMenusOverANarrowWindowLeaveTheToolkitQui
         SCOPED_TRACE(frame.name);
         Frame()->SetSize(frame.size);
         Settle(20);
-        ToolkitComplaints complaints;
+        ToolkitComplaints complaints("uikeyboardwalk");
         FocusLayout();
         Script keys;
         for (int key : {WXK_PAGEDOWN, WXK_HOME, WXK_PAGEUP, WXK_END}) keys.Key(key);
@@ -400,7 +332,7 @@ TEST_F(KeyboardWalkWindow, TheOrganiserEndedWhileAButtonIsHeldLeavesNoGrab) {
             Asserts().push_back(std::string((cond + " " + msg).utf8_str()));
         });
     Asserts().clear();
-    ToolkitComplaints complaints;
+    ToolkitComplaints complaints("uikeyboardwalk");
     FocusLayout();
     MenuOpens menus;
     Script walk;
@@ -450,7 +382,7 @@ TEST_F(KeyboardWalkWindow, PageDownScrollsThePrintSettingsPaneAndLeavesTheToolki
         const int landscapeTop = landscape->GetPosition().y;
         const int listTop = list->GetPosition().y;
 
-        ToolkitComplaints complaints;
+        ToolkitComplaints complaints("uikeyboardwalk");
         Script keys;
         keys.Add("the pane's orientation button takes the keys", [&](wxUIActionSimulator& sim) {
             sim.MouseMove(landscape->GetScreenRect().GetPosition() + landscape->GetSize() / 2);
@@ -489,7 +421,7 @@ TEST_F(KeyboardWalkWindow, SaveAsCancelledWhileItsChooserIsHeldThenDeleteLeavesT
         }
         return wxID_CANCEL;
     };
-    ToolkitComplaints complaints;
+    ToolkitComplaints complaints("uikeyboardwalk");
     FocusLayout();
     Script keys;
     keys.Key('d', wxMOD_ALT);
@@ -515,9 +447,8 @@ TEST_F(KeyboardWalkWindow, SaveAsCancelledWhileItsChooserIsHeldThenDeleteLeavesT
 
 // The main window made smaller and smaller, down to 1 x 1 asked for: whatever size it takes,
 // its bars and the layout window's panes are laid out without the toolkit's complaints. Asked
-// through wx on a bare display and under a window manager, and under the window manager
-// through the X server as well, as another client resizes it (on a bare display nothing
-// holds a window at the least size it asks for).
+// through wx and through the X server, as another client resizes it, on a bare display (where
+// the program holds the window at its least size itself) and under a window manager.
 TEST_F(KeyboardWalkWindow, TheMainWindowAtAnySmallSizeLeavesTheToolkitQuiet) {
     const wxSize before = Frame()->GetSize();
     Display* display = XOpenDisplay(nullptr);
@@ -530,12 +461,11 @@ TEST_F(KeyboardWalkWindow, TheMainWindowAtAnySmallSizeLeavesTheToolkitQuiet) {
             ASSERT_NO_FATAL_FAILURE(ManageWithOpenbox(manager));
         }
         for (const bool throughX : {false, true}) {
-            if (throughX && !managed) continue;
             for (const wxSize& size : sizes) {
                 SCOPED_TRACE(std::string(managed ? "under a window manager, " : "on a bare display, ") +
                              (throughX ? "through the X server " : "through wx ") + std::to_string(size.x) + "x" +
                              std::to_string(size.y));
-                ToolkitComplaints complaints;
+                ToolkitComplaints complaints("uikeyboardwalk");
                 if (throughX) {
                     XResizeWindow(display, vx::test::XWindowOf(Frame()), unsigned(size.x), unsigned(size.y));
                     XSync(display, False);
@@ -563,7 +493,7 @@ TEST_F(KeyboardWalkWindow, AfterAWalkThroughTheOrganiserTheMenusOpenAndCtrlQEnds
     // The organiser is the user's to drive; a dialog the last Return opens is answered by
     // the run, as its keys cannot reach a window away from the pointer here.
     ShownDialogs shown(*hook, [](wxDialog& d) { return dynamic_cast<vx::CTemplateOrganizeDlg*>(&d) != nullptr; });
-    ToolkitComplaints complaints;
+    ToolkitComplaints complaints("uikeyboardwalk");
     FocusLayout();
     Script walk;
     walk.Key(WXK_TAB, wxMOD_SHIFT);

@@ -34,6 +34,7 @@
 #include "ui/controls/CIconButton.h"
 #include "ui/controls/COwnerDrawListCtrl.h"
 #include "ui/dialogs/CCropDlg.h"
+#include "ui/dialogs/CSelectTemplateDlg.h"
 #include "ui/dialogs/CTemplateOrganizeDlg.h"
 #include "ui/dialogs/CategoryDialogs.h"
 #include "ui/dialogs/TemplateListControls.h"
@@ -43,10 +44,12 @@
 #include "ui/shell/CChildFrame.h"
 #include "ui/shell/CommandIds.h"
 #include "ui/shell/LayoutPane.h"
+#include "ui/shell/ToolkitSizes.h"
 #include "ui/support/LayoutOnScreen.h"
 #include "ui/support/RealInput.h"
 #include "ui/support/SecondStart.h"
 #include "ui/support/ManagedProgramTest.h"
+#include "ui/support/ToolkitComplaints.h"
 #include "ui/view/CImageInfoWnd.h"
 #include "ui/view/CImagePreviewDlg.h"
 #include "ui/view/FrameToolWindows.h"
@@ -134,25 +137,33 @@ protected:
     /// Runs the organiser from its menu command and steps inside it; the delete questions
     /// are answered with OK. Fails when the steps leave it open.
     static void WithOrganizer(const std::function<void(CTemplateOrganizeDlg&)>& steps) {
+        WithDialog<CTemplateOrganizeDlg>(kCmdOrganiseTemplates, steps, false);
+    }
+
+    /// Runs command and steps inside the modal dialog of kind Dialog it opens; the delete
+    /// questions are answered with OK. A dialog the steps leave open is cancelled, and
+    /// unless mayStayOpen that fails the test.
+    template <class Dialog>
+    static void WithDialog(int command, const std::function<void(Dialog&)>& steps, bool mayStayOpen) {
         bool ran = false;
         hook->answer = [&](wxDialog& dialog) -> std::optional<int> {
             if (dynamic_cast<CConfirmDeletionDlg*>(&dialog)) return wxID_OK;
-            auto* organizer = dynamic_cast<CTemplateOrganizeDlg*>(&dialog);
-            if (!organizer || ran) return std::nullopt;
+            auto* wanted = dynamic_cast<Dialog*>(&dialog);
+            if (!wanted || ran) return std::nullopt;
             ran = true;
-            wxTheApp->CallAfter([organizer, &steps] {
-                PointAt(organizer);
-                steps(*organizer);
-                if (organizer->IsModal()) {
-                    ADD_FAILURE() << "the organiser is still open";
-                    organizer->EndModal(wxID_OK);
+            wxTheApp->CallAfter([wanted, &steps, mayStayOpen] {
+                PointAt(wanted);
+                steps(*wanted);
+                if (wanted->IsModal()) {
+                    if (!mayStayOpen) ADD_FAILURE() << "the dialog is still open";
+                    wanted->EndModal(wxID_CANCEL);
                 }
             });
             return wxID_NONE;
         };
-        MenuCommand(kCmdOrganiseTemplates);
+        MenuCommand(command);
         hook->answer = nullptr;
-        EXPECT_TRUE(ran) << "the organiser did not open";
+        EXPECT_TRUE(ran) << "the dialog did not open";
     }
 
     /// The information window on, away from the pictures; two pictures added to an empty
@@ -1006,6 +1017,62 @@ TEST_F(UserInput, OwnerDrawnListsStripeAndShowTheSelectionAsTheirKindAsks) {
         }
         Shot(c.list, "userinput/" + Under() + "/list-" + std::string(c.name) + "-unfocused.png");
     }
+}
+
+/// The least size a top-level window is held at: the one it asks for, and at least the
+/// toolkit's own for it (its menu bar's width), the frame a window manager puts around it
+/// taken off; a window of fixed size keeps its own.
+wxSize HeldLeastSize(wxTopLevelWindow* window) {
+    const wxSize own = WindowRect(XWindowOf(window)).GetSize();
+    if (!window->HasFlag(wxRESIZE_BORDER)) return own;
+    wxSize least = window->GetMinSize() - (window->GetSize() - own);
+    least.IncTo(ToolkitLeastSize(window));
+    return least;
+}
+
+/// Each top-level window of the program, made smaller than its widgets need, as a user
+/// drags its frame under a window manager, or as another client resizes it on a bare
+/// display: it keeps its least size, and the toolkit lays it out without complaint.
+TEST_F(UserInput, WindowsMadeTooSmallKeepTheirLeastSizeAndLeaveTheToolkitQuiet) {
+    const wxSize asked[] = {{421, 399}, {300, 200}, {200, 150}};
+    const auto check = [&](wxTopLevelWindow* window, const std::string& name) {
+        SCOPED_TRACE(name);
+        const unsigned long x = XWindowOf(window);
+        ASSERT_NE(x, 0u);
+        ASSERT_TRUE(WaitFor([&] { return Viewable(window); }));
+        const wxSize before = WindowRect(x).GetSize();
+        const wxSize least = HeldLeastSize(window);
+        for (const wxSize& size : asked) {
+            SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+            const std::pair<int, int> held(std::max(size.x, least.x), std::max(size.y, least.y));
+            ToolkitComplaints complaints("userinput/" + Under());
+            ResizeTopWindow(x, size);
+            WaitFor([&] { return OwnSize(x) == held; });
+            Repaint(window);
+            EXPECT_EQ(OwnSize(x), held);
+            Shot(window, "userinput/" + Under() + "/small-" + name + "-" + std::to_string(size.x) + "x" +
+                             std::to_string(size.y) + ".png");
+            EXPECT_EQ(complaints.Take(), std::vector<std::string>{});
+        }
+        ResizeTopWindow(x, before);
+        WaitFor([&] { return WindowRect(x).GetSize() == before; });
+    };
+
+    check(CMainFrame::Get(), "main-window");
+    const auto shown = [](wxTopLevelWindow* window) { return window && window->IsShown(); };
+    if (!shown(Tools()->PreviewWindow())) MenuCommand(FrameToolWindows::kToggleImagePreview);
+    ASSERT_TRUE(shown(Tools()->PreviewWindow()));
+    check(Tools()->PreviewWindow(), "image-preview");
+    if (!shown(Tools()->InfoWindow())) MenuCommand(FrameToolWindows::kToggleImageInfo);
+    ASSERT_TRUE(shown(Tools()->InfoWindow()));
+    check(Tools()->InfoWindow(), "image-information");
+    WithDialog<CTemplateOrganizeDlg>(kCmdOrganiseTemplates, [&](CTemplateOrganizeDlg& dialog) { check(&dialog, "organizer"); },
+                                     true);
+    // New asks for the template in the program's own chooser.
+    WxSettingsDialogs real;
+    ScopedHostService<SettingsDialogs> chooser(&real);
+    WithDialog<CSelectTemplateDlg>(kCmdNew, [&](CSelectTemplateDlg& dialog) { check(&dialog, "template-chooser"); },
+                                   true);
 }
 
 }  // namespace

@@ -502,23 +502,42 @@ unsigned long ActiveWindow() {
     return active.empty() ? 0 : active.front();
 }
 
+namespace {
+
+/// Asks the window manager for a top-level window's new place or size as a pager or a drag
+/// of its frame does (flags: which of x, y, width, height count); false when none runs.
+bool AskManagerToMoveResize(Display* d, Window window, long flags, const wxRect& rect) {
+    if (!ManagerCheckWindow(d)) return false;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.format = 32;
+    e.xclient.message_type = XInternAtom(d, "_NET_MOVERESIZE_WINDOW", False);
+    e.xclient.data.l[0] = NorthWestGravity | flags | (2 << 12);
+    e.xclient.data.l[1] = rect.x;
+    e.xclient.data.l[2] = rect.y;
+    e.xclient.data.l[3] = rect.width;
+    e.xclient.data.l[4] = rect.height;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    return true;
+}
+
+}  // namespace
+
 void MoveTopWindow(unsigned long window, wxPoint place) {
     Display* d = Input();
     if (!d || !window) return;
-    if (ManagerCheckWindow(d)) {
-        // As a pager moves it for the user: the frame's corner to place.
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = window;
-        e.xclient.format = 32;
-        e.xclient.message_type = XInternAtom(d, "_NET_MOVERESIZE_WINDOW", False);
-        e.xclient.data.l[0] = NorthWestGravity | (1 << 8) | (1 << 9) | (2 << 12);
-        e.xclient.data.l[1] = place.x;
-        e.xclient.data.l[2] = place.y;
-        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
-    } else {
+    // The frame's corner to place.
+    if (!AskManagerToMoveResize(d, window, (1 << 8) | (1 << 9), wxRect(place, wxSize())))
         XMoveWindow(d, window, place.x, place.y);
-    }
+    Deliver();
+}
+
+void ResizeTopWindow(unsigned long window, wxSize size) {
+    Display* d = Input();
+    if (!d || !window) return;
+    if (!AskManagerToMoveResize(d, window, (1 << 10) | (1 << 11), wxRect(wxPoint(), size)))
+        XResizeWindow(d, window, unsigned(size.x), unsigned(size.y));
     Deliver();
 }
 

@@ -107,6 +107,10 @@ unsigned long ActiveWindow();
 /// Moves a top-level X window of the screen as a user drags it: through the window manager
 /// when one runs (the corner of its frame to place), else as the X server moves it.
 void MoveTopWindow(unsigned long window, wxPoint place);
+/// Resizes a top-level X window of the screen as a user's drag of its frame does: through
+/// the window manager when one runs, else as the X server resizes it. The size is the
+/// window's own, without the manager's frame.
+void ResizeTopWindow(unsigned long window, wxSize size);
 /// Asks for the window's close as the title bar's close box does: through the window
 /// manager when one runs, else as one would send it (WM_DELETE_WINDOW).
 void RequestClose(wxWindow* topLevel);
