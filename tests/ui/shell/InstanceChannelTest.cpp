@@ -63,8 +63,9 @@ void Pump() {
     wxMilliSleep(10);
 }
 
-/// Pumps events until done answers true or seconds pass: by default a hang limit for a
-/// busy machine, as the wait ends once done answers true.
+/// Pumps events until done answers true or seconds pass (or the test's budget,
+/// WaitDeadline.h): by default a hang limit for a busy machine, as the wait ends once done
+/// answers true.
 bool PumpUntil(const std::function<bool()>& done, double seconds = 120,
                std::source_location where = std::source_location::current()) {
     const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));
