@@ -47,6 +47,7 @@
 #include "ui/support/RealInput.h"
 #include "ui/support/RunningProgramTest.h"
 #include "ui/support/ToolkitComplaints.h"
+#include "ui/support/WaitDeadline.h"
 
 // Last: Xlib defines names such as Status as macros.
 #include <X11/Xlib.h>
@@ -100,8 +101,8 @@ public:
     /// within the time.
     bool Play(int pauseMs = 120, std::chrono::seconds limit = std::chrono::seconds(60)) {
         Start(pauseMs);
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (mNext < mSteps.size() && std::chrono::steady_clock::now() < end) Settle(1);
+        const vx::test::WaitDeadline end(limit);
+        while (mNext < mSteps.size() && !end.Passed()) Settle(1);
         Stop();
         Settle(20);
         return mNext == mSteps.size();

@@ -19,6 +19,7 @@
 #include "ui/support/PaintedViewWindow.h"
 #include "ui/support/RealInput.h"
 #include "ui/support/Screen.h"
+#include "ui/support/WaitDeadline.h"
 #include "core/view/PrintJobFixture.h"
 #include "platform/gfx/Colour.h"
 #include "platform/system/StringTable.h"
@@ -174,8 +175,8 @@ TEST_F(PrintStatusWindowTest, ShowsProgressDisablesItsOwnerAndCancelStopsTheJob)
                 sim.MouseClick();
                 clicked = true;
                 vx::CPrintStatusDlg* status = view.RunningPrintJob()->Status();
-                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-                while (!cancelSeen && std::chrono::steady_clock::now() < giveUp) {
+                const vx::test::WaitDeadline giveUp(std::chrono::seconds(60));
+                while (!cancelSeen && !giveUp.Passed()) {
                     cancelSeen = status->IsCancelled();
                     wxMilliSleep(10);
                 }

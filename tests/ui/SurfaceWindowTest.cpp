@@ -1,6 +1,7 @@
 #include "support/TestFolders.h"
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include <wx/app.h>
@@ -15,6 +16,7 @@
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/ImageSurface.h"
 #include "ui/SurfacePainter.h"
+#include "ui/support/WaitDeadline.h"
 
 namespace {
 
@@ -66,10 +68,12 @@ TEST(SurfaceWindow, ShowsTheSurfaceItWasPaintedFrom) {
     auto* window = new SurfaceWindow(frame, surface);
     frame->SetClientSize(240, 160);
     frame->Show();
-    for (int i = 0; i < 1500 && window->paints == 0; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(20);
-    }
+    vx::test::Await([window] { return window->paints > 0; },
+                    [] {
+                        wxTheApp->Yield(true);
+                        wxMilliSleep(20);
+                    },
+                    vx::test::WaitDeadline(std::chrono::seconds(30)));
     window->Refresh();
     window->Update();
     wxTheApp->Yield(true);

@@ -1,11 +1,15 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <source_location>
 #include <string>
 
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
+
+#include "ui/support/WaitDeadline.h"
 
 /// One wx start per process; runs a modal dialog while a script drives it with
 /// simulated input from inside its event loop.
@@ -16,14 +20,12 @@ protected:
 
     /// Runs the event loop for about ms milliseconds.
     static void Pump(int ms = 150);
-    /// Runs the event loop until done() holds or ms have passed. The default is a hang
-    /// limit for a busy machine: a wait ends once its outcome shows.
-    template <class F> static bool PumpUntil(F done, int ms = 60000) {
-        for (int waited = 0; waited < ms; waited += 20) {
-            if (done()) return true;
-            Pump(20);
-        }
-        return done();
+    /// Runs the event loop until done() holds or ms have passed on the wall clock (or the
+    /// test's budget, WaitDeadline.h). The default is a hang limit for a busy machine: a wait
+    /// ends once its outcome shows.
+    template <class F>
+    static bool PumpUntil(F done, int ms = 60000, std::source_location where = std::source_location::current()) {
+        return vx::test::Await(done, [] { Pump(20); }, vx::test::WaitDeadline(std::chrono::milliseconds(ms), where));
     }
     /// Calls script once the first top-level window of type T is shown, then runs
     /// (modal) the call that opens it; returns what run returned.

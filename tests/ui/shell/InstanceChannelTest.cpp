@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 
 #include "ui/support/ProgramRun.h"
 #include "ui/support/SecondStart.h"
+#include "ui/support/WaitDeadline.h"
 #include "app/AppCore.h"
 #include "core/document/PrintCommandsFixture.h"
 #include "core/imaging/EpsFixtures.h"
@@ -61,15 +63,13 @@ void Pump() {
     wxMilliSleep(10);
 }
 
-/// Pumps events until done answers true or seconds pass: by default a hang limit for a
-/// busy machine, as the wait ends once done answers true.
-bool PumpUntil(const std::function<bool()>& done, double seconds = 120) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        Pump();
-    }
-    return done();
+/// Pumps events until done answers true or seconds pass (or the test's budget,
+/// WaitDeadline.h): by default a hang limit for a busy machine, as the wait ends once done
+/// answers true.
+bool PumpUntil(const std::function<bool()>& done, double seconds = 120,
+               std::source_location where = std::source_location::current()) {
+    const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));
+    return vx::test::Await(done, Pump, vx::test::WaitDeadline(limit, where));
 }
 
 /// The built program, started in folder with the environment's folders replaced.
@@ -517,8 +517,8 @@ TEST_F(SingleInstance, AStartDuringTheFirstsExitBecomesFirstOnceTheFirstIsGone) 
         // Asked to quit, the first stops serving first; it is held right there, inside
         // its exit, so that the second start surely comes while the first still runs.
         kill(first, SIGTERM);
-        const auto quitting = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (SocketInode(run.Socket()) != 0 && std::chrono::steady_clock::now() < quitting) usleep(200);
+        const vx::test::WaitDeadline quitting(std::chrono::seconds(30));
+        while (SocketInode(run.Socket()) != 0 && !quitting.Passed()) usleep(200);
         kill(first, SIGSTOP);
         EXPECT_EQ(SocketInode(run.Socket()), 0u) << "the first kept serving after it was asked to quit";
         const std::vector<std::string> held = Listing(run.Temp());

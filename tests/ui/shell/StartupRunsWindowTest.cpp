@@ -36,6 +36,7 @@
 #include "ui/support/ChildTest.h"
 #include "ui/support/ProgramRun.h"
 #include "ui/support/SecondStart.h"
+#include "ui/support/WaitDeadline.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CGPApp);
 
@@ -144,9 +145,8 @@ void RunOneStart() {
             report << "splash " << size.x << " " << size.y << " " << splash->HasPicture() << "\n";
             if (splash->IsShownOnScreen()) Shot(splash, "startupruns/" + Env("VX_START_NAME") + "-splash.png");
         }
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!RunningApp().StartupComplete() && RunningApp().ExitStatus() == 0 && std::chrono::steady_clock::now() < end)
-        Settle(1);
+    const WaitDeadline end(std::chrono::seconds(60));
+    while (!RunningApp().StartupComplete() && RunningApp().ExitStatus() == 0 && !end.Passed()) Settle(1);
     Settle(20);
     report << "started " << (RunningApp().StartupComplete() && RunningApp().ExitStatus() == 0) << "\n";
     hook.answer = nullptr;
@@ -207,10 +207,10 @@ protected:
             start.failure = "the start could not be made";
             return start;
         }
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+        const WaitDeadline end(std::chrono::seconds(240));
         int status = 0;
         while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > end) {
+            if (end.Passed()) {
                 kill(pid, SIGKILL);
                 waitpid(pid, &status, 0);
                 start.failure = "the start hung";

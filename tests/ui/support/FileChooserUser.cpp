@@ -116,11 +116,12 @@ FileChooserUser::~FileChooserUser() {
     Unregister();
 }
 
-int FileChooserUser::Answer(wxFileDialog& dialog, ChooserAnswer answer) {
+int FileChooserUser::Answer(wxFileDialog& dialog, ChooserAnswer answer, std::source_location where) {
     mDialog = &dialog;
     mAnswer = std::move(answer);
     mStage = Stage::Showing;
     mStart = Clock::now();
+    mEnd.emplace(kLimit, where);
     mTimer.Start(kTickMs);
     return wxID_NONE;
 }
@@ -135,7 +136,7 @@ void FileChooserUser::Tick(wxTimerEvent&) {
     // Keys and pointer let the program run, and this timer with it.
     if (mInTick || !mDialog) return;
     mInTick = true;
-    if (Clock::now() - mStart > kLimit)
+    if (mEnd->Passed())
         GiveUp();
     else
         Step();
@@ -218,7 +219,8 @@ void FileChooserUser::GiveUp() {
             break;
     }
     ADD_FAILURE() << "the file dialog" << (title.empty() ? "" : " \"" + title + "\"") << " did not " << waited
-                  << " within " << kLimit.count() << " s";
+                  << " in " << std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - mStart).count()
+                  << " s";
     mGaveUp = true;
     mTimer.Stop();
     std::exchange(mDialog, nullptr)->EndModal(wxID_CANCEL);

@@ -1,6 +1,8 @@
 #pragma once
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,8 @@
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/timer.h>
+
+#include "WaitDeadline.h"
 
 // A user at the toolkit's file chooser of a file dialog the program shows.
 //
@@ -48,8 +52,8 @@ struct ChooserAnswer {
 
 /// Answers the file dialogs handed to it, one at a time, as a user does: waits until the
 /// chooser shows its first folder, puts the answer in once and lets the dialog end. A
-/// dialog that has not ended within the limit is cancelled and the test fails, naming what
-/// it waited for.
+/// dialog that has not ended within the limit (or the test's budget, WaitDeadline.h) is
+/// cancelled and the test fails, naming what it waited for.
 class FileChooserUser : public wxEvtHandler, private wxModalDialogHook {
 public:
     static constexpr std::chrono::seconds kLimit{120};
@@ -61,7 +65,8 @@ public:
 
     /// For a modal hook's Enter: starts answering dialog; wxID_NONE, the dialog shows as
     /// the user gets it.
-    int Answer(wxFileDialog& dialog, ChooserAnswer answer);
+    int Answer(wxFileDialog& dialog, ChooserAnswer answer,
+               std::source_location where = std::source_location::current());
     /// Whether dialog is the one being answered (the toolkit's dialog passes the hooks twice).
     bool Answering(const wxDialog* dialog) const { return dialog && dialog == mDialog; }
     /// Whether a dialog was cancelled at the limit.
@@ -83,6 +88,7 @@ private:
     ChooserAnswer mAnswer;
     Stage mStage = Stage::Showing;
     std::chrono::steady_clock::time_point mStart;
+    std::optional<WaitDeadline> mEnd;
     std::chrono::steady_clock::time_point mLastReturn;
     bool mInTick = false;
     bool mGaveUp = false;

@@ -1,12 +1,16 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
+#include <source_location>
 #include <string>
 
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
+
+#include "WaitDeadline.h"
 
 inline void PrintTo(const wxColour& c, std::ostream* os) {
     *os << "RGB(" << int(c.Red()) << ", " << int(c.Green()) << ", " << int(c.Blue()) << ")";
@@ -22,14 +26,12 @@ protected:
 
     /// Runs the event loop for about ms milliseconds.
     static void Pump(int ms = 150);
-    /// Runs the event loop until done() holds or ms have passed. The default is a hang
-    /// limit for a busy machine: a wait ends once its outcome shows.
-    template <class F> static bool PumpUntil(F done, int ms = 60000) {
-        for (int waited = 0; waited < ms; waited += 20) {
-            if (done()) return true;
-            Pump(20);
-        }
-        return done();
+    /// Runs the event loop until done() holds or ms have passed on the wall clock (or the
+    /// test's budget, WaitDeadline.h). The default is a hang limit for a busy machine: a wait
+    /// ends once its outcome shows.
+    template <class F>
+    static bool PumpUntil(F done, int ms = 60000, std::source_location where = std::source_location::current()) {
+        return vx::test::Await(done, [] { Pump(20); }, vx::test::WaitDeadline(std::chrono::milliseconds(ms), where));
     }
     /// The window's pixels as the screen shows them.
     static wxImage Grab(wxWindow* window);

@@ -23,6 +23,7 @@
 #include <gtk/gtk.h>
 
 #include "Screen.h"
+#include "WaitDeadline.h"
 
 // Last, as X's headers define names that wx's use.
 #include <X11/XKBlib.h>
@@ -359,34 +360,29 @@ void ClickInto(wxWindow* window, wxPoint offset) {
     ClickAt(r.GetTopLeft() + offset);
 }
 
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto end = Clock::now() + limit;
-    while (!done()) {
-        if (Clock::now() >= end) return false;
-        Deliver(2);
-    }
-    return true;
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit, std::source_location where) {
+    return Await(done, [] { Deliver(2); }, WaitDeadline(limit, where));
 }
 
-bool QueuedWorkDone() {
+bool QueuedWorkDone(std::source_location where) {
     // Shared: a call that comes after the hang limit still finds its flag.
     auto done = std::make_shared<bool>(false);
     wxTheApp->CallAfter([done] { *done = true; });
-    return WaitUntil([done] { return *done; });
+    return WaitUntil([done] { return *done; }, kHangLimit, where);
 }
 
 unsigned long FindTopWindow(_XDisplay* display, const std::string& title) {
     return display ? FindNamed(display, DefaultRootWindow(display), title, 2) : 0;
 }
 
-unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds limit) {
+unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds limit, std::source_location where) {
     Display* d = Input();
     Window found = 0;
     WaitUntil([&] {
         found = FindTopWindow(d, title);
         XWindowAttributes a{};
         return found && XGetWindowAttributes(d, found, &a) && a.map_state == IsViewable;
-    }, limit);
+    }, limit, where);
     return found;
 }
 
@@ -582,7 +578,7 @@ bool KeysReach(wxWindow* topLevel) {
     return child == own || child == FrameOf(d, own);
 }
 
-bool BringKeysTo(wxWindow* topLevel) {
+bool BringKeysTo(wxWindow* topLevel, std::source_location where) {
     Display* d = Input();
     const Window own = XWindowOf(topLevel);
     if (!d || !own) return false;
@@ -604,7 +600,7 @@ bool BringKeysTo(wxWindow* topLevel) {
         // away from its controls.
         MovePointer(wxPoint(x + a.width / 2, y + 2));
     }
-    return WaitUntil([&] { return KeysReach(topLevel); }, std::chrono::seconds(30));
+    return WaitUntil([&] { return KeysReach(topLevel); }, std::chrono::seconds(30), where);
 }
 
 }  // namespace vx::test

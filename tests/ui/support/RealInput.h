@@ -2,6 +2,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,18 +69,21 @@ void PointerButton(unsigned button, bool down);
 /// long enough for a busy machine, as every wait ends once its outcome shows.
 inline constexpr std::chrono::seconds kHangLimit{60};
 
-/// Lets the program run until done() holds or limit passed; whether it held.
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kHangLimit);
+/// Lets the program run until done() holds or limit passed on the wall clock (or the test's
+/// budget, WaitDeadline.h); whether it held.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kHangLimit,
+               std::source_location where = std::source_location::current());
 /// Waits until the program has handled the work its handlers queued so far (events they
 /// posted, work called after): a check for what a key must not do looks after it.
-bool QueuedWorkDone();
+bool QueuedWorkDone(std::source_location where = std::source_location::current());
 /// Whether the X window's title is title.
 bool HasTitle(_XDisplay* display, unsigned long window, const std::string& title);
 /// The top-level X window whose title is title (the topmost of several), 0 when none.
 unsigned long FindTopWindow(_XDisplay* display, const std::string& title);
 /// Waits, letting the program run, until a window of title is shown on the screen; its
 /// X window, or 0 when none came within limit.
-unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds limit = kHangLimit);
+unsigned long WaitForWindow(const std::string& title, std::chrono::milliseconds limit = kHangLimit,
+                            std::source_location where = std::source_location::current());
 /// The X window of a top-level window of the program, 0 when it has none.
 unsigned long XWindowOf(wxWindow* topLevel);
 /// Whether the X server shows a top-level window of the program: mapped, not only shown
@@ -127,6 +131,6 @@ bool KeysReach(wxWindow* topLevel);
 /// window's top-level window at a point away from its controls with a window manager
 /// (which gives it the focus), the pointer over it without one (the keys follow the
 /// pointer); waits until the keys reach it. Whether they do.
-bool BringKeysTo(wxWindow* topLevel);
+bool BringKeysTo(wxWindow* topLevel, std::source_location where = std::source_location::current());
 
 }  // namespace vx::test

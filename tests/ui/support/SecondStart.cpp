@@ -12,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include "WaitDeadline.h"
 #include "app/SettingsStore.h"
 #include "ui/CGPApp.h"
 #include "ui/shell/InstanceChannel.h"
@@ -62,12 +63,13 @@ void SilenceStartupWarnings(const std::vector<std::string>& environment) {
         << SettingsStore::kHideDiskSpaceAlert << "=1\n" << SettingsStore::kHideUsersAlert << "=1\n";
 }
 
-int WaitServing(pid_t pid, double seconds) {
+int WaitServing(pid_t pid, double seconds, std::source_location where) {
     if (pid <= 0) return -1;
     int status = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const WaitDeadline end(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(seconds)),
+                           where);
     while (waitpid(pid, &status, WNOHANG) != pid) {
-        if (std::chrono::steady_clock::now() >= end) {
+        if (end.Passed()) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             return -1;
@@ -96,8 +98,8 @@ bool HandedOverRequestsRan() {
 }
 
 int RunSecondStart(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   const std::filesystem::path& folder, double seconds) {
-    return WaitServing(SpawnProgram(program, arguments, folder), seconds);
+                   const std::filesystem::path& folder, double seconds, std::source_location where) {
+    return WaitServing(SpawnProgram(program, arguments, folder), seconds, where);
 }
 
 }  // namespace vx::test

@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,10 @@ pid_t SpawnProgram(const std::filesystem::path& program, const std::vector<std::
 /// watches for something else.
 void SilenceStartupWarnings(const std::vector<std::string>& environment);
 
-/// Lets the running program serve until pid ended or seconds passed (it is killed then).
-/// Its exit status, -1 when it did not end in time or did not start.
-int WaitServing(pid_t pid, double seconds = 120);
+/// Lets the running program serve until pid ended or seconds passed (or the test's budget,
+/// WaitDeadline.h; it is killed then). Its exit status, -1 when it did not end in time or did
+/// not start.
+int WaitServing(pid_t pid, double seconds = 120, std::source_location where = std::source_location::current());
 
 /// Whether the running program has run every request later starts handed over to it:
 /// none waits in its queue (a request runs to its end before the next idle moment).
@@ -34,6 +36,7 @@ bool HandedOverRequestsRan();
 /// SpawnProgram and WaitServing in one. The running program runs what was handed over at
 /// an idle moment outside a yield, after this returns.
 int RunSecondStart(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                   const std::filesystem::path& folder, double seconds = 120);
+                   const std::filesystem::path& folder, double seconds = 120,
+                   std::source_location where = std::source_location::current());
 
 }  // namespace vx::test
