@@ -28,8 +28,9 @@ void ShowInImageInfoWindow(const CLayoutObj* item, int group);
 /// shown image information window back to its captions and gives 1; 0 when the
 /// window is not shown.
 int UpdateImageInfoWindow(const CLayoutObj* item);
-/// After pictures came chosen beside those chosen before: a shown image information
-/// window shows the current item only when it is the one image chosen, else it is emptied.
+/// After the selection changed (pictures chosen by the user, or added chosen beside those
+/// chosen before): a shown image information window shows the current item only when it is
+/// the one image chosen, else it is emptied.
 void ShowChosenImageInfo(const CLayoutSetting& layout);
 
 /// After images were loaded (when 1) into an automatic layout while quick print is on:

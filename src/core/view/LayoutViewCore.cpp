@@ -129,7 +129,7 @@ void LayoutViewCore::OnViewUpdate(const ViewUpdateHint& hint) {
             SetupObjectTracker(*item);
             Invalidate();
         }
-        UpdateImageInfoWindow(item && mLayout->GetSelected() == 1 ? item : nullptr);
+        ShowChosenImageInfo(*mLayout);
         break;
     }
     default: break;
